@@ -1,0 +1,280 @@
+// The Console core: the cell model, cursor and colours, keys, the minute routine, tones, program
+// start and end, and the dispatch of console errors. Files live in files.cpp, the line editor in
+// line_editor.cpp.
+#include "console.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <stdexcept>
+
+#include "console_state.hpp"
+
+namespace con {
+
+namespace {
+State g_state;
+}
+
+State& state() { return g_state; }
+
+void install(std::unique_ptr<Port> p) {
+  closeAll();
+  g_state = State{};
+  g_state.port = std::move(p);
+}
+
+void uninstall() {
+  closeAll();
+  g_state.port.reset();
+}
+
+Port& port() {
+  if (!g_state.port) throw std::logic_error("console used before install");
+  return *g_state.port;
+}
+
+void setErrorHandler(ErrorHandler handler) { g_state.handler = std::move(handler); }
+
+void endProgram(int status, std::string message) { throw ProgramEnd{status, std::move(message)}; }
+
+void raise(int code) {
+  if (g_state.handler) {
+    g_state.handler(code);
+    return;  // passed over: the failing operation returns having done nothing
+  }
+  endProgram(1, "console error " + std::to_string(code));
+}
+
+// --- minute routine -----------------------------------------------------------------------------
+
+namespace {
+
+Clock::time_point nextMinuteAfter(Clock::time_point t) {
+  auto minutes = std::chrono::floor<std::chrono::minutes>(t);
+  return minutes + std::chrono::minutes(1);
+}
+
+}  // namespace
+
+void runMinuteIfDue() {
+  State& s = g_state;
+  if (!s.minuteRoutine || s.inMinuteRoutine) return;
+  auto now = port().now();
+  if (now < s.nextMinute) return;
+  s.nextMinute = nextMinuteAfter(now);
+  s.inMinuteRoutine = true;
+  struct Reset {
+    ~Reset() { g_state.inMinuteRoutine = false; }
+  } reset;
+  s.minuteRoutine();
+}
+
+void everyMinute(std::function<void()> routine) {
+  g_state.minuteRoutine = std::move(routine);
+  g_state.nextMinute = nextMinuteAfter(port().now());
+}
+
+// --- screen -------------------------------------------------------------------------------------
+
+void openScreen() {
+  runMinuteIfDue();
+  // Always 80 by 25 colour text: the content stays as it is.
+}
+
+void clearScreen() {
+  runMinuteIfDue();
+  State& s = g_state;
+  for (auto& row : s.screen) row.fill(Cell{' ', s.fg, s.bg});
+  s.row = 1;
+  s.col = 1;
+}
+
+void locate(int row, int column) {
+  runMinuteIfDue();
+  if (row < 1 || row > kRows || column < 1 || column > kCols) {
+    raise(err::IllegalFunctionCall);
+    return;
+  }
+  g_state.row = row;
+  g_state.col = column;
+}
+
+void setColor(int foreground, int background) {
+  runMinuteIfDue();
+  if (foreground < 0 || foreground > 31 || background < 0 || background > 15) {
+    raise(err::IllegalFunctionCall);
+    return;
+  }
+  g_state.fg = static_cast<std::uint8_t>(foreground);
+  g_state.bg = static_cast<std::uint8_t>(background & 7);
+}
+
+void putText(std::string_view text) {
+  State& s = g_state;
+  for (char c : text) {
+    s.screen[s.row - 1][s.col - 1] = Cell{static_cast<std::uint8_t>(c), s.fg, s.bg};
+    if (s.col < kCols) {
+      ++s.col;
+    } else if (s.row < kRows) {  // a line that runs past column 80 goes on on the next row
+      s.col = 1;
+      ++s.row;
+    }
+    // at row 25 column 80 the cursor stays: the screen never scrolls
+  }
+}
+
+void printText(std::string_view text) {
+  runMinuteIfDue();
+  putText(text);
+}
+
+void printLine(std::string_view text) {
+  runMinuteIfDue();
+  putText(text);
+  State& s = g_state;
+  if (s.row < kRows) {
+    ++s.row;
+    s.col = 1;
+  }
+}
+
+int cursorRow() {
+  runMinuteIfDue();
+  return g_state.row;
+}
+int cursorColumn() {
+  runMinuteIfDue();
+  return g_state.col;
+}
+const Screen& screen() { return g_state.screen; }
+int currentForeground() { return g_state.fg; }
+int currentBackground() { return g_state.bg; }
+
+// --- keys ---------------------------------------------------------------------------------------
+
+namespace {
+
+void presentScreen() {
+  State& s = g_state;
+  port().present(s.screen, s.row, s.col, s.cursorVisible);
+}
+
+// Mouse presses go to the reader's waits only; the key functions pass them over.
+std::string takeKey(const Event& e) { return e.kind == Event::Kind::Key ? e.key : std::string(); }
+
+}  // namespace
+
+std::string readKey() {
+  runMinuteIfDue();
+  presentScreen();
+  return takeKey(port().wait(port().now()));
+}
+
+Event waitInput() {
+  for (;;) {
+    runMinuteIfDue();
+    presentScreen();
+    Event e = g_state.minuteRoutine ? port().wait(g_state.nextMinute) : port().waitForever();
+    if (e.kind != Event::Kind::Timeout) return e;
+  }
+}
+
+std::string waitKey() {
+  for (;;) {
+    Event e = waitInput();
+    if (e.kind == Event::Kind::Key) return e.key;
+  }
+}
+
+void setCursorVisible(bool visible) { g_state.cursorVisible = visible; }
+
+// --- time, tones, programs ----------------------------------------------------------------------
+
+void beep(double hertz, double ticks) {
+  runMinuteIfDue();
+  port().tone(hertz, ticks);
+}
+
+namespace {
+
+std::tm localNow() {
+  std::time_t t = Clock::to_time_t(port().now());
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return tm;
+}
+
+std::string formatTm(const char* format, const std::tm& tm) {
+  char buffer[32];
+  std::size_t n = std::strftime(buffer, sizeof buffer, format, &tm);
+  return std::string(buffer, n);
+}
+
+}  // namespace
+
+std::string currentDate() {
+  runMinuteIfDue();
+  return formatTm("%m-%d-%Y", localNow());
+}
+
+std::string currentTime() {
+  // Not a point for the minute routine: the routine itself reads the time.
+  return formatTm("%H:%M:%S", localNow());
+}
+
+namespace {
+
+std::string findProgram(std::string_view name) {
+  namespace fs = std::filesystem;
+  std::string lower(name);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::vector<fs::path> dirs;
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) dirs.push_back(self.parent_path());
+  if (const char* path = std::getenv("PATH")) {
+    std::string_view rest(path);
+    while (!rest.empty()) {
+      auto colon = rest.find(':');
+      std::string_view dir = rest.substr(0, colon);
+      if (!dir.empty()) dirs.emplace_back(std::string(dir));
+      if (colon == std::string_view::npos) break;
+      rest.remove_prefix(colon + 1);
+    }
+  }
+  // The name is a bare program name; anything that could walk elsewhere is not looked up.
+  if (name.empty() || name.find('/') != std::string_view::npos || name == "." || name == "..")
+    return {};
+  for (const auto& dir : dirs) {
+    for (const std::string& candidate : {std::string(name), lower}) {
+      fs::path p = dir / candidate;
+      if (fs::is_regular_file(p, ec) && ::access(p.c_str(), X_OK) == 0) return p.string();
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+void runProgram(std::string_view name) {
+  runMinuteIfDue();
+  std::string path = findProgram(name);
+  if (path.empty()) {
+    raise(err::FileNotFound);
+    return;
+  }
+  closeAll();
+  presentScreen();
+  port().startProgram(path);
+  raise(err::PathFileAccess);  // found but could not be started
+}
+
+}  // namespace con

@@ -1,0 +1,122 @@
+// The Console: screen, keyboard, clock, tones, program start and files, as plain procedures over
+// one program-wide console. Every text is a string of code page 437 bytes.
+//
+// Failures: an operation that fails raises a console error with a numeric code and hands it to the
+// program's error handler. When the handler returns, the program goes on after the failing
+// operation (it returns having done nothing; functions return "" or 0). To end the program the
+// handler calls endProgram, which throws ProgramEnd; main catches it so that destructors restore
+// the terminal and close files on every way out.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "port.hpp"
+
+namespace con {
+
+// Classic error numbers, so that a user can quote the number of the fatal error report.
+namespace err {
+inline constexpr int IllegalFunctionCall = 5;
+inline constexpr int Overflow = 6;
+inline constexpr int TypeMismatch = 13;
+inline constexpr int BadFileNumber = 52;
+inline constexpr int FileNotFound = 53;
+inline constexpr int BadFileMode = 54;
+inline constexpr int FileAlreadyOpen = 55;
+inline constexpr int DeviceIO = 57;
+inline constexpr int DiskFull = 61;
+inline constexpr int InputPastEnd = 62;
+inline constexpr int BadFileName = 64;
+inline constexpr int PermissionDenied = 70;
+inline constexpr int PathFileAccess = 75;
+inline constexpr int PathNotFound = 76;
+}  // namespace err
+
+// Keys as readKey gives them.
+namespace key {
+inline const std::string Enter = "\r";
+inline const std::string Esc = "\x1b";
+inline const std::string Space = " ";
+inline const std::string Backspace = "\b";
+inline std::string extended(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+inline const std::string Up = extended(72);
+inline const std::string Down = extended(80);
+inline const std::string Left = extended(75);
+inline const std::string Right = extended(77);
+inline const std::string Home = extended(71);
+inline const std::string End = extended(79);
+inline const std::string PageUp = extended(73);
+inline const std::string PageDown = extended(81);
+inline const std::string Insert = extended(82);
+inline const std::string Delete = extended(83);
+inline std::string F(int n) {  // F1-F12
+  return extended(n <= 10 ? 58 + n : 122 + n);
+}
+}  // namespace key
+
+// Thrown by endProgram; carries the exit status and, after a fatal report, the text to repeat on
+// standard error once the terminal is restored.
+struct ProgramEnd {
+  int status = 0;
+  std::string message;
+};
+
+using ErrorHandler = std::function<void(int code)>;
+
+// --- set-up -------------------------------------------------------------------------------------
+void install(std::unique_ptr<Port> port);  // the console starts blank, 7 on 0, cursor 1,1
+void uninstall();                          // drops the port (restoring its terminal)
+Port& port();
+void setErrorHandler(ErrorHandler handler);
+[[noreturn]] void endProgram(int status = 0, std::string message = {});
+void raise(int code);  // hands a console error to the handler
+
+// --- screen -------------------------------------------------------------------------------------
+void openScreen();
+void clearScreen();
+void locate(int row, int column);
+void setColor(int foreground, int background);
+void printText(std::string_view text);
+void printLine(std::string_view text);
+int cursorRow();
+int cursorColumn();
+const Screen& screen();
+int currentForeground();
+int currentBackground();
+
+// --- keyboard -----------------------------------------------------------------------------------
+std::string readKey();   // "" when no key waits; never waits
+std::string waitKey();   // the next key; the minute routine runs while it waits
+std::string readLine(std::string_view prompt);
+std::string readItem(std::string_view prompt);
+
+// Blocks for the next key or mouse press (the reader's waits). Minute routine runs meanwhile.
+Event waitInput();
+
+// --- time, tones, programs ----------------------------------------------------------------------
+void beep(double hertz, double ticks);
+std::string currentDate();  // MM-DD-YYYY
+std::string currentTime();  // HH:MM:SS, hours 00-23
+void everyMinute(std::function<void()> routine);
+void runProgram(std::string_view name);
+
+// --- files (numbers 1 and 2) --------------------------------------------------------------------
+void openForOutput(int number, std::string_view name);
+void openForAppend(int number, std::string_view name);
+void openForInput(int number, std::string_view name);
+bool atEndOfFile(int number);
+void closeFile(int number);
+void closeAll();
+void removeFile(std::string_view name);
+void renameFile(std::string_view from, std::string_view to);
+
+// Raw access for the record line layer: one whole line (CR LF added) written with one system call,
+// and byte reads from a buffered input file. nextByte returns -1 at the end of the file.
+void writeLineBytes(int number, std::string_view bytes);
+int peekByte(int number);
+int nextByte(int number);
+
+}  // namespace con

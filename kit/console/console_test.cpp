@@ -1,0 +1,175 @@
+// The Console core on the scripted port: the cell model, the line editor, the minute routine, the
+// error dispatch and the files.
+#include "console.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "scripted_port.hpp"
+#include "test_dir.hpp"
+
+namespace con {
+namespace {
+
+std::string rowText(int row, int col, int len) {
+  std::string s;
+  for (int c = col; c < col + len; ++c) s += static_cast<char>(screen()[row - 1][c - 1].ch);
+  return s;
+}
+
+class ConsoleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto p = std::make_unique<ScriptedPort>(localTime(2026, 12, 12, 9, 5, 30));
+    port_ = p.get();
+    install(std::move(p));
+    setErrorHandler([this](int code) { codes_.push_back(code); });
+  }
+  void TearDown() override { uninstall(); }
+  ScriptedPort* port_ = nullptr;
+  std::vector<int> codes_;
+  test::TempDir dir_;
+};
+
+TEST_F(ConsoleTest, PrintingNeverScrollsAndWrapsPastColumn80) {
+  setColor(4, 7);
+  locate(25, 79);
+  printText("XYZ");
+  EXPECT_EQ(rowText(25, 79, 2), "XZ") << "row 25 column 80 takes the last characters; nothing scrolls";
+  EXPECT_EQ(cursorRow(), 25);
+  EXPECT_EQ(screen()[24][79].fg, 4);
+  EXPECT_EQ(screen()[24][79].bg, 7);
+  locate(3, 79);
+  printText("ABC");
+  EXPECT_EQ(rowText(3, 79, 2), "AB");
+  EXPECT_EQ(rowText(4, 1, 1), "C");
+  locate(10, 5);
+  printLine("Q");
+  EXPECT_EQ(cursorRow(), 11);
+  EXPECT_EQ(cursorColumn(), 1);
+  setColor(0, 1);
+  clearScreen();
+  EXPECT_EQ(cursorRow(), 1);
+  EXPECT_EQ(screen()[24][79], (Cell{' ', 0, 1}));
+}
+
+TEST_F(ConsoleTest, BadPlacesAndColoursAreConsoleErrors) {
+  locate(26, 1);
+  setColor(32, 0);
+  EXPECT_EQ(codes_, (std::vector<int>{err::IllegalFunctionCall, err::IllegalFunctionCall}));
+}
+
+TEST_F(ConsoleTest, LineEditorEditsAtTheCursorInTheColoursOfItsStart) {
+  locate(5, 10);
+  setColor(7, 0);
+  printText("_____");
+  locate(5, 10);
+  port_->keys("ab\"c");
+  port_->key(key::Left);
+  port_->key(key::Left);
+  port_->keys("X");
+  port_->key(key::End);
+  port_->keys("\x7f");  // Backspace as byte 127
+  port_->key(key::Home);
+  port_->key(key::Delete);
+  port_->key(key::Up);
+  port_->keys("\x01\r");
+  EXPECT_EQ(readLine(""), "Xb");
+  EXPECT_EQ(rowText(5, 10, 5), "Xb___") << "removed characters give back the template";
+  EXPECT_EQ(port_->bells, 3) << "quotation mark, Up and a control character are refused";
+}
+
+TEST_F(ConsoleTest, LineEditorStopsAtColumn80AndEscEmptiesTheLine) {
+  locate(7, 77);
+  port_->keys("abcde");
+  port_->key(key::Esc);
+  port_->keys("xy\r");
+  EXPECT_EQ(readLine(""), "xy");
+  EXPECT_EQ(port_->bells, 1);
+  EXPECT_EQ(rowText(7, 77, 4), "xy  ");
+}
+
+TEST_F(ConsoleTest, ReadItemTrimsOuterSpacesAndKeepsCommas) {
+  port_->keys("  1,250.50  \r");
+  EXPECT_EQ(readItem(""), "1,250.50");
+}
+
+TEST_F(ConsoleTest, MinuteRoutineRunsWhileALineIsTypedAndTheEchoKeepsItsColours) {
+  int runs = 0;
+  everyMinute([&] {
+    ++runs;
+    locate(5, 65);
+    setColor(0, 7);
+    printText(currentTime().substr(0, 5));
+  });
+  locate(12, 20);
+  setColor(7, 0);
+  port_->keys("a").advance(std::chrono::seconds(40)).keys("b").advance(std::chrono::seconds(60)).keys("\r");
+  EXPECT_EQ(readLine(""), "ab");
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(rowText(5, 65, 5), "09:07");
+  EXPECT_EQ(screen()[11][20], (Cell{'b', 7, 0}));
+}
+
+TEST_F(ConsoleTest, ProgramsAreFoundBesideTheExecutableOrOnPathAndMissingOnesRaise53) {
+  runProgram("NO-SUCH-PROGRAM-HERE");
+  EXPECT_EQ(codes_, std::vector<int>{err::FileNotFound});
+  runProgram("../etc");
+  EXPECT_EQ(codes_.back(), err::FileNotFound);
+  std::filesystem::create_directory("bin");
+  { std::ofstream("bin/assets") << "#!/bin/sh\n"; }
+  std::filesystem::permissions("bin/assets", std::filesystem::perms::owner_all);
+  std::string path = std::string(getenv("PATH") ? getenv("PATH") : "");
+  setenv("PATH", (std::filesystem::current_path() / "bin").c_str(), 1);
+  EXPECT_THROW(runProgram("ASSETS"), ProgramEnd);
+  setenv("PATH", path.c_str(), 1);
+  ASSERT_EQ(port_->started.size(), 1u);
+  EXPECT_EQ(port_->started[0], (std::filesystem::current_path() / "bin/assets").string());
+}
+
+TEST_F(ConsoleTest, FilesWriteCrLfLinesAndReportDosErrorCodes) {
+  openForOutput(1, "A.DAT");
+  writeLineBytes(1, "\"x\",1");
+  writeLineBytes(1, "2");
+  closeAll();
+  std::ifstream in("A.DAT", std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  EXPECT_EQ(ss.str(), "\"x\",1\r\n2\r\n");
+
+  openForInput(1, "A.DAT");
+  EXPECT_FALSE(atEndOfFile(1));
+  std::string got;
+  while (!atEndOfFile(1)) got += static_cast<char>(nextByte(1));
+  closeFile(1);
+  EXPECT_EQ(got, ss.str());
+
+  std::filesystem::create_directory("DIR.DAT");
+  openForInput(1, "MISSING.DAT");
+  openForOutput(1, "DIR.DAT");
+  openForInput(2, "DIR.DAT");
+  removeFile("MISSING.DAT");
+  renameFile("MISSING.DAT", "B.DAT");
+  openForOutput(3, "X.DAT");
+  openForOutput(1, "../X.DAT");
+  EXPECT_EQ(codes_, (std::vector<int>{53, 75, 75, 53, 53, 52, 64}));
+  EXPECT_TRUE(atEndOfFile(1)) << "a file that failed to open stays closed";
+}
+
+TEST_F(ConsoleTest, RenameReplacesTheTargetInOneStep) {
+  { std::ofstream("OLD.DAT") << "old"; }
+  { std::ofstream("TEMP.DAT") << "new"; }
+  renameFile("TEMP.DAT", "OLD.DAT");
+  EXPECT_TRUE(codes_.empty());
+  std::ifstream in("OLD.DAT");
+  std::string s;
+  in >> s;
+  EXPECT_EQ(s, "new");
+  EXPECT_FALSE(std::filesystem::exists("TEMP.DAT"));
+}
+
+}  // namespace
+}  // namespace con

@@ -1,0 +1,214 @@
+// Files 1 and 2: sequential text files in the current directory.
+//
+// A line handed to writeLineBytes reaches the operating system with one write before the call
+// returns, so a confirmed record survives the program being killed; a file written is flushed to
+// the disk when it is closed. renameFile replaces its target in one step and syncs the directory.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "console.hpp"
+#include "console_state.hpp"
+
+namespace con {
+
+namespace {
+
+int codeFor(int error) {
+  switch (error) {
+    case ENOENT: return err::FileNotFound;
+    case ENOSPC:
+    case EDQUOT: return err::DiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS: return err::PermissionDenied;
+    case ENOTDIR: return err::PathNotFound;
+    case ENAMETOOLONG:
+    case EINVAL: return err::BadFileName;
+    case EIO: return err::DeviceIO;
+    default: return err::PathFileAccess;
+  }
+}
+
+// Names are plain names in the current directory.
+bool validName(std::string_view name) {
+  return !name.empty() && name.find('/') == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos && name != "." && name != "..";
+}
+
+OpenFile* fileFor(int number) {
+  if (number < 1 || number > 2) {
+    raise(err::BadFileNumber);
+    return nullptr;
+  }
+  return &state().files[number];
+}
+
+void open(int number, std::string_view name, OpenFile::Mode mode) {
+  runMinuteIfDue();
+  OpenFile* f = fileFor(number);
+  if (!f) return;
+  if (f->mode != OpenFile::Mode::Closed) return raise(err::FileAlreadyOpen);
+  if (!validName(name)) return raise(err::BadFileName);
+  std::string path(name);
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case OpenFile::Mode::Output: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+    case OpenFile::Mode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+    default: flags |= O_RDONLY; break;
+  }
+  int fd = ::open(path.c_str(), flags, 0666);
+  if (fd < 0) return raise(codeFor(errno));
+  struct stat st{};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return raise(err::PathFileAccess);
+  }
+  *f = OpenFile{};
+  f->mode = mode;
+  f->fd = fd;
+  f->name = path;
+}
+
+void syncDirectory() {
+  int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+// Reads more of an input file into its buffer; false at the end of the file.
+bool fill(OpenFile& f) {
+  if (f.eof) return false;
+  if (f.pos > 0) {
+    f.buffer.erase(0, f.pos);
+    f.pos = 0;
+  }
+  char block[16384];
+  for (;;) {
+    ssize_t n = ::read(f.fd, block, sizeof block);
+    if (n > 0) {
+      f.buffer.append(block, static_cast<std::size_t>(n));
+      return true;
+    }
+    if (n == 0) {
+      f.eof = true;
+      return false;
+    }
+    if (errno != EINTR) {
+      f.eof = true;
+      raise(codeFor(errno) == err::FileNotFound ? err::DeviceIO : codeFor(errno));
+      return false;
+    }
+  }
+}
+
+OpenFile* inputFile(int number) {
+  OpenFile* f = fileFor(number);
+  if (!f) return nullptr;
+  if (f->mode != OpenFile::Mode::Input) {
+    raise(f->mode == OpenFile::Mode::Closed ? err::BadFileNumber : err::BadFileMode);
+    return nullptr;
+  }
+  return f;
+}
+
+}  // namespace
+
+void openForOutput(int number, std::string_view name) { open(number, name, OpenFile::Mode::Output); }
+void openForAppend(int number, std::string_view name) { open(number, name, OpenFile::Mode::Append); }
+void openForInput(int number, std::string_view name) { open(number, name, OpenFile::Mode::Input); }
+
+void writeLineBytes(int number, std::string_view bytes) {
+  runMinuteIfDue();
+  OpenFile* f = fileFor(number);
+  if (!f) return;
+  if (f->mode != OpenFile::Mode::Output && f->mode != OpenFile::Mode::Append) {
+    return raise(f->mode == OpenFile::Mode::Closed ? err::BadFileNumber : err::BadFileMode);
+  }
+  std::string line(bytes);
+  line += "\r\n";
+  std::size_t done = 0;
+  while (done < line.size()) {
+    ssize_t n = ::write(f->fd, line.data() + done, line.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int code = codeFor(errno);
+      // Never leave half a line: cut back what this call wrote.
+      if (done > 0) {
+        off_t end = ::lseek(f->fd, 0, SEEK_END);
+        if (end >= static_cast<off_t>(done) && ::ftruncate(f->fd, end - static_cast<off_t>(done)) != 0) {
+        }
+      }
+      return raise(code);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+int peekByte(int number) {
+  OpenFile* f = inputFile(number);
+  if (!f) return -1;
+  if (f->pos >= f->buffer.size() && !fill(*f)) return -1;
+  return static_cast<unsigned char>(f->buffer[f->pos]);
+}
+
+int nextByte(int number) {
+  int c = peekByte(number);
+  if (c >= 0) ++state().files[number].pos;
+  return c;
+}
+
+bool atEndOfFile(int number) {
+  runMinuteIfDue();
+  OpenFile* f = inputFile(number);
+  if (!f) return true;
+  int c = peekByte(number);
+  // A Ctrl-Z marks the end of files made on older systems.
+  return c < 0 || c == 26;
+}
+
+void closeFile(int number) {
+  runMinuteIfDue();
+  OpenFile* f = fileFor(number);
+  if (!f || f->mode == OpenFile::Mode::Closed) return;
+  bool written = f->mode != OpenFile::Mode::Input;
+  int fd = f->fd;
+  *f = OpenFile{};
+  int failure = 0;
+  if (written && ::fsync(fd) != 0 && errno != EINVAL) failure = errno;
+  if (::close(fd) != 0 && errno != EINTR && failure == 0) failure = errno;
+  if (failure != 0) raise(codeFor(failure) == err::FileNotFound ? err::DeviceIO : codeFor(failure));
+}
+
+void closeAll() {
+  for (int n = 1; n <= 2; ++n) {
+    if (state().files[n].mode != OpenFile::Mode::Closed) closeFile(n);
+  }
+}
+
+void removeFile(std::string_view name) {
+  runMinuteIfDue();
+  if (!validName(name)) return raise(err::BadFileName);
+  std::string path(name);
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return raise(err::PathFileAccess);
+  if (::unlink(path.c_str()) != 0) return raise(codeFor(errno));
+  syncDirectory();
+}
+
+void renameFile(std::string_view from, std::string_view to) {
+  runMinuteIfDue();
+  if (!validName(from) || !validName(to)) return raise(err::BadFileName);
+  std::string a(from), b(to);
+  struct stat st{};
+  if (::lstat(a.c_str(), &st) != 0) return raise(codeFor(errno));
+  if (::rename(a.c_str(), b.c_str()) != 0) return raise(codeFor(errno));
+  syncDirectory();
+}
+
+}  // namespace con

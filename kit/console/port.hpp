@@ -1,0 +1,73 @@
+// The platform under the Console: a screen to present, input to wait for, a clock, tones and the
+// starting of another program. The Console core is written against this small interface so that
+// the same program code runs on a real terminal and on a scripted one in tests.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace con {
+
+inline constexpr int kRows = 25;
+inline constexpr int kCols = 80;
+
+// One character cell: a code page 437 byte and the IBM text colours (foreground 0-31, 16-31
+// blinking; background 0-7).
+struct Cell {
+  std::uint8_t ch = ' ';
+  std::uint8_t fg = 7;
+  std::uint8_t bg = 0;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+using Row = std::array<Cell, kCols>;
+using Screen = std::array<Row, kRows>;
+
+// A left-button press on a cell, 1-based like every place on the screen.
+struct MousePress {
+  int row = 0;
+  int col = 0;
+};
+
+struct Event {
+  enum class Kind { Timeout, Key, Mouse };
+  Kind kind = Kind::Timeout;
+  std::string key;  // "" never; one byte, or byte 0 and a scan code
+  MousePress press;
+};
+
+using Clock = std::chrono::system_clock;
+
+class Port {
+ public:
+  virtual ~Port() = default;
+
+  // Makes the terminal show the screen and the cursor. Called before every wait.
+  virtual void present(const Screen& screen, int cursorRow, int cursorCol, bool cursorVisible) = 0;
+
+  // Waits for the next key or mouse press until the deadline; a deadline in the past polls.
+  virtual Event wait(Clock::time_point deadline) = 0;
+
+  // Waits with no deadline at all.
+  virtual Event waitForever() = 0;
+
+  virtual Clock::time_point now() = 0;
+
+  // A tone of ticks/18.2 seconds. Tones follow one another; a port may play a group of them as one
+  // signal but must never hold the program up for longer than the tones last.
+  virtual void tone(double hertz, double ticks) = 0;
+
+  // The short signal for a refused keystroke in the line editor.
+  virtual void bell() = 0;
+
+  // Whether mouse presses are wanted (only the reader uses them).
+  virtual void enableMouse(bool on) = 0;
+
+  // Hands the terminal over and replaces this process with the program at path. Returns only when
+  // that failed, with the terminal taken back.
+  virtual void startProgram(const std::string& path) = 0;
+};
+
+}  // namespace con

@@ -1,0 +1,95 @@
+#include "scripted_port.hpp"
+
+#include <ctime>
+
+#include "console.hpp"
+
+namespace con {
+
+ScriptedPort::ScriptedPort(Clock::time_point start) : now_(start) {}
+
+ScriptedPort& ScriptedPort::keys(std::string_view typed) {
+  for (char c : typed) key(std::string(1, c));
+  return *this;
+}
+
+ScriptedPort& ScriptedPort::key(const std::string& k) {
+  Step s;
+  s.event.kind = Event::Kind::Key;
+  s.event.key = k;
+  steps_.push_back(s);
+  return *this;
+}
+
+ScriptedPort& ScriptedPort::click(int row, int col) {
+  Step s;
+  s.event.kind = Event::Kind::Mouse;
+  s.event.press = {row, col};
+  steps_.push_back(s);
+  return *this;
+}
+
+ScriptedPort& ScriptedPort::advance(std::chrono::seconds by) {
+  Step s;
+  s.event.kind = Event::Kind::Timeout;
+  s.advance = by;
+  steps_.push_back(s);
+  return *this;
+}
+
+Event ScriptedPort::take(Clock::time_point deadline, bool forever) {
+  for (;;) {
+    if (steps_.empty()) throw ScriptEnd{};
+    Step& s = steps_.front();
+    if (s.event.kind != Event::Kind::Timeout) {
+      Event e = s.event;
+      steps_.pop_front();
+      return e;
+    }
+    if (!forever && now_ + s.advance >= deadline) {
+      if (deadline > now_) {
+        s.advance -= deadline - now_;
+        now_ = deadline;
+      }
+      if (s.advance <= Clock::duration::zero()) steps_.pop_front();
+      return Event{};
+    }
+    now_ += s.advance;
+    steps_.pop_front();
+  }
+}
+
+Event ScriptedPort::wait(Clock::time_point deadline) {
+  if (deadline <= now_) {  // a poll: time does not move
+    if (!steps_.empty() && steps_.front().event.kind != Event::Kind::Timeout) {
+      emptyPolls_ = 0;
+      return take(deadline, false);
+    }
+    if (++emptyPolls_ > 100000) throw ScriptEnd{};
+    return Event{};
+  }
+  emptyPolls_ = 0;
+  return take(deadline, false);
+}
+
+Event ScriptedPort::waitForever() { return take(Clock::time_point::max(), true); }
+
+void ScriptedPort::startProgram(const std::string& path) {
+  started.push_back(path);
+  if (startFails) return;
+  throw ProgramEnd{0, {}};
+}
+
+Clock::time_point localTime(int year, int month, int day, int hour, int minute, int second) {
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_sec = second;
+  tm.tm_isdst = -1;
+  return Clock::from_time_t(std::mktime(&tm));
+}
+
+}  // namespace con

@@ -1,0 +1,65 @@
+// A Console port for tests: keys and mouse presses come from a script, the clock moves only when
+// the script says so, and tones, bells and started programs are recorded.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "port.hpp"
+
+namespace con {
+
+// Thrown when a program waits for input that the script does not hold: the scenario is over.
+struct ScriptEnd {};
+
+class ScriptedPort : public Port {
+ public:
+  struct Tone {
+    double hertz;
+    double ticks;
+    friend bool operator==(const Tone&, const Tone&) = default;
+  };
+
+  explicit ScriptedPort(Clock::time_point start);
+
+  // Script steps, taken in order.
+  ScriptedPort& keys(std::string_view typed);  // one key per byte
+  ScriptedPort& key(const std::string& k);     // one key, extended keys too
+  ScriptedPort& click(int row, int col);
+  ScriptedPort& advance(std::chrono::seconds by);  // the clock moves on while the program waits
+  bool scriptDone() const { return steps_.empty(); }
+
+  std::vector<Tone> tones;
+  int bells = 0;
+  std::vector<std::string> started;
+  bool startFails = false;  // startProgram returns as if the program could not be run
+  int presents = 0;
+  bool mouseEnabled = false;
+
+  void present(const Screen&, int, int, bool) override { ++presents; }
+  Event wait(Clock::time_point deadline) override;
+  Event waitForever() override;
+  Clock::time_point now() override { return now_; }
+  void tone(double hertz, double ticks) override { tones.push_back({hertz, ticks}); }
+  void bell() override { ++bells; }
+  void enableMouse(bool on) override { mouseEnabled = on; }
+  void startProgram(const std::string& path) override;
+
+ private:
+  struct Step {
+    Event event;
+    Clock::duration advance{};
+  };
+  Event take(Clock::time_point deadline, bool forever);
+
+  std::deque<Step> steps_;
+  Clock::time_point now_;
+  int emptyPolls_ = 0;
+};
+
+// A point in local time, for scripted clocks (tests run with TZ=UTC).
+Clock::time_point localTime(int year, int month, int day, int hour, int minute, int second = 0);
+
+}  // namespace con

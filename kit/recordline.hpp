@@ -1,0 +1,46 @@
+// Record text lines: how the items of one record are written to a data file and read back, how a
+// number is written in a line (number text), and how a number is laid out for the screen (print
+// templates). The statement printer reads the same files, so these bytes are an external interface.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kit {
+
+struct Item {
+  enum class Kind { Text, Double, Integer };
+  Kind kind;
+  std::string text;
+  double number = 0;  // the value of a Double or an Integer item
+};
+
+Item textItem(std::string text);
+Item doubleItem(double value);
+Item integerItem(std::int16_t value);
+
+// Number text: no spaces or plus sign, no trailing fraction zeros, no zero before the point
+// (1500, .25, -1234.75); doubles with at most 16 significant digits.
+std::string numberText(double value);
+std::string integerText(std::int16_t value);
+
+// The line of one record, without its CR LF.
+std::string encodeRecord(const std::vector<Item>& items);
+
+// Writes one record line (CR LF ended) to file 1 or 2.
+void writeRecord(int file, const std::vector<Item>& items);
+
+// Reads the next item of file 1 or 2 as the given kind. A record cut short raises console error 62,
+// an item that cannot be read as its kind 13 (the data file is never half understood).
+std::string readText(int file);
+double readDouble(int file);
+std::int16_t readInteger(int file);
+
+// Print templates: "$#,###,###" (money), " ##" and "###". A value that does not fit is written in
+// full after "%".
+std::string formatNumber(std::string_view templ, double value);
+inline constexpr std::string_view kMoney = "$#,###,###";
+
+}  // namespace kit
