@@ -1,0 +1,195 @@
+#include "forms.hpp"
+
+#include <charconv>
+#include <string>
+
+#include "console.hpp"
+#include "draw.hpp"
+#include "recordline.hpp"
+#include "shell.hpp"
+
+namespace forms {
+
+namespace {
+
+constexpr int kLabelFg = 4;
+constexpr int kValueFg = 7;
+constexpr int kFieldBg = 0;
+constexpr std::string_view kAmountChars = "0123456789.";
+constexpr int kAmountBlank = 9;
+
+std::string spaces(std::size_t n) { return std::string(n, ' '); }
+
+std::string readTyped(const Field& field, bool asItem) {
+  con::locate(field.row, field.valueColumn);
+  con::setColor(kValueFg, kFieldBg);
+  return asItem ? con::readItem("") : con::readLine("");
+}
+
+double readAmount(const Form& form, const Field& field, Pass pass) {
+  if (pass == Pass::Correction) put(field.row, field.valueColumn, kValueFg, kFieldBg, spaces(kAmountBlank));
+  double amount = amountOf(readTyped(field, form.amountReader == AmountReader::Item));
+  showAmount(field, amount);
+  return amount;
+}
+
+void drawDateDashes(const Field& field) {
+  put(field.row, field.valueColumn + 2, kLabelFg, kFieldBg, "-");
+  put(field.row, field.valueColumn + 5, kLabelFg, kFieldBg, "-");
+}
+
+void showText(const Field& field, const std::string& text) {
+  put(field.row, field.valueColumn, kValueFg, kFieldBg, spaces(field.templ.size()));
+  put(field.row, field.valueColumn, kValueFg, kFieldBg, text);
+}
+
+}  // namespace
+
+void put(int row, int column, int foreground, int background, std::string_view text) {
+  con::locate(row, column);
+  con::setColor(foreground, background);
+  con::printLine(text);
+}
+
+void drawLabels(const Form& form) {
+  for (const Field& f : form.fields) put(f.row, f.labelColumn, kLabelFg, kFieldBg, f.label);
+}
+
+Value readField(const Form& form, const Field& field, Pass pass) {
+  switch (field.kind) {
+    case Kind::Amount: return readAmount(form, field, pass);
+    case Kind::Custom: return field.custom->read(form, field, pass);
+    default: break;
+  }
+  put(field.row, field.valueColumn, kValueFg, kFieldBg, field.templ);
+  std::string text = readTyped(field, false);
+  switch (field.kind) {
+    case Kind::Text: showText(field, text); break;
+    case Kind::Upper:
+      text = upperCase(text);
+      put(field.row, field.valueColumn, kValueFg, kFieldBg, text);
+      break;
+    case Kind::Date: drawDateDashes(field); break;
+    default: break;  // typed over: the typing stands
+  }
+  return text;
+}
+
+Values readRecord(const Form& form) {
+  Values values;
+  values.reserve(form.fields.size());
+  for (const Field& f : form.fields) values.push_back(readField(form, f, Pass::First));
+  return values;
+}
+
+void showValue(const Field& field, Value& value) {
+  if (field.kind == Kind::Custom && field.custom->show) return field.custom->show(field, value);
+  if (const double* amount = std::get_if<double>(&value)) {
+    showAmount(field, *amount);
+    return;
+  }
+  std::string& text = std::get<std::string>(value);
+  if (field.kind == Kind::Upper) text = upperCase(text);
+  showText(field, text);
+  if (field.kind == Kind::Date) drawDateDashes(field);
+}
+
+void showRecord(const Form& form, Values& values) {
+  for (std::size_t i = 0; i < form.fields.size() && i < values.size(); ++i) showValue(form.fields[i], values[i]);
+}
+
+std::string filterChars(std::string_view text, std::string_view allowed) {
+  std::string out;
+  for (char c : text) {
+    if (allowed.find(c) != std::string_view::npos) out += c;
+  }
+  return out;
+}
+
+double leadingNumber(std::string_view text) {
+  // digits [ "." digits ]; whatever follows (a second point) is not part of the number
+  std::size_t end = 0;
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  if (end < text.size() && text[end] == '.') {
+    ++end;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  }
+  // from_chars is independent of the locale, which a terminal program may have set.
+  std::string number = "0";
+  number.append(text.substr(0, end));
+  if (number.back() == '.') number.pop_back();
+  double value = 0;
+  auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (ec != std::errc()) return 0;  // cannot happen for a run of digits; out of range stays 0
+  return value;
+}
+
+double amountOf(std::string_view typed) { return leadingNumber(filterChars(typed, kAmountChars)); }
+
+void showAmount(const Field& field, double amount) {
+  put(field.row, field.valueColumn - 1, kValueFg, kFieldBg, kit::formatNumber(kit::kMoney, amount));
+}
+
+std::string upperCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+void drawPromptBar(std::string_view literal, int row, int column) {
+  put(row, column, 0, 7, literal);
+  for (std::size_t i = 0; i < literal.size(); ++i) {
+    if (literal[i] == '=') put(row, column + static_cast<int>(i), 4, 7, "=");
+  }
+}
+
+std::string waitKeyUpper() {
+  std::string k = con::waitKey();
+  if (k.size() == 1) k = upperCase(k);
+  return k;
+}
+
+void correct(const Form& form, Values& values) {
+  put(22, 10, 0, 7, spaces(63));
+  drawPromptBar(kCorrectionBar);
+  kit::promptTone();
+  for (std::size_t i = 0; i < form.fields.size(); ++i) {
+    const Field& f = form.fields[i];
+    put(f.row, f.markerColumn, 31, kFieldBg, "*");
+    if (con::waitKey() == con::key::Enter) {
+      put(f.row, f.markerColumn, kValueFg, kFieldBg, " ");
+      Value v = readField(form, f, Pass::Correction);
+      if (i < values.size()) values[i] = std::move(v);
+    }
+    put(f.row, f.markerColumn, kValueFg, kFieldBg, " ");
+  }
+}
+
+void drawNoteBox() {
+  put(22, 18, 20, 7, "*                                            *");
+  put(22, 20, 0, 7, "AMOUNTS ARE TO BE ENTERED AS WHOLE DOLLARS");
+}
+
+void drawTitleBar(const TitleBar& bar, int row) {
+  put(row, bar.starsColumn, 15, 0, bar.stars);
+  put(row, bar.titleColumn, 4, 0, bar.title);
+}
+
+void showLimitBox(std::string_view firstLine) {
+  kit::clearWorkArea();
+  kit::drawBox(12, 31, 21, 8, 0, 7, 0, 0, 1, 0, 0);
+  put(13, 32, 4, 7, firstLine);
+  put(14, 32, 4, 7, "  MAXIMUM REACHED  ");
+  std::string divider = "\xc3";
+  divider.append(19, '\xc4');
+  divider += '\xb4';
+  put(15, 31, 0, 7, divider);
+  put(16, 32, 0, 7, "   HIT SPACE BAR   ");
+  put(17, 32, 0, 7, "    TO CONTINUE    ");
+  kit::wrongKeyTune();
+  con::waitKey();
+}
+
+}  // namespace forms
