@@ -1,0 +1,161 @@
+// Record lines, number texts and print templates: the bytes the statement printer reads.
+#include "recordline.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "console.hpp"
+#include "scripted_port.hpp"
+#include "test_dir.hpp"
+
+namespace kit {
+namespace {
+
+TEST(NumberText, FollowsTheRecordConventions) {
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0, "0"},           {-0.0, "0"},         {0.5, ".5"},          {-0.5, "-.5"},
+      {0.25, ".25"},      {1500, "1500"},      {-20, "-20"},         {1234.5, "1234.5"},
+      {-1234.75, "-1234.75"}, {1234.56, "1234.56"}, {2500.75, "2500.75"}, {0.1 + 0.2, ".3"},
+      {12345678901234567.0, "1.234567890123457E+16"}, {1e-7, "1E-07"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(numberText(c.value), c.text) << c.value;
+  EXPECT_EQ(integerText(-32768), "-32768");
+  EXPECT_EQ(integerText(12), "12");
+}
+
+TEST(PrintTemplates, LayOutNumbersForTheScreen) {
+  struct Case {
+    const char* templ;
+    double value;
+    const char* text;
+  } cases[] = {
+      {"$#,###,###", 1234, "$    1,234"},   {"$#,###,###", 0, "$        0"},
+      {"$#,###,###", 1234567.5, "$1,234,568"}, {"$#,###,###", -1500, "$   -1,500"},
+      {"$#,###,###", 12345678, "$%12,345,678"}, {"$#,###,###", 2500.75, "$    2,501"},
+      {"$#,###,###", 12.75, "$       13"},   {"$#,###,###", -0.4, "$        0"},
+      {"$#,###,###", 9999999, "$9,999,999"}, {"$#,###,###", 999999999, "$%999,999,999"}, {"$#,###,###", -99999999, "$%-99,999,999"},
+      {" ##", 5, "  5"},                     {" ##", 12, " 12"},
+      {" ##", 123, " %123"},                 {"###", 7, "  7"},
+      {"###", 365, "365"},                   {"###", 1234, "%1234"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(formatNumber(c.templ, c.value), c.text) << c.templ << " " << c.value;
+}
+
+TEST(EncodeRecord, QuotesTextsAndSeparatesWithBareCommas) {
+  EXPECT_EQ(encodeRecord({textItem("ACME, INC."), textItem(""), doubleItem(1500), integerItem(12),
+                          doubleItem(0.5)}),
+            "\"ACME, INC.\",\"\",1500,12,.5");
+}
+
+class RecordFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    con::install(std::make_unique<con::ScriptedPort>(con::localTime(2026, 1, 1, 0, 0)));
+    con::setErrorHandler([this](int code) { codes.push_back(code); });
+  }
+  void TearDown() override { con::uninstall(); }
+
+  static void writeFile(const std::string& bytes) { std::ofstream("F.DAT", std::ios::binary) << bytes; }
+  static std::string fileBytes() {
+    std::ifstream in("F.DAT", std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  test::TempDir dir;
+  std::vector<int> codes;
+};
+
+TEST_F(RecordFileTest, WritesCrLfLinesAndReadsThemBackItemByItem) {
+  con::openForOutput(1, "F.DAT");
+  writeRecord(1, {textItem("12 MAIN ST, APT 4"), textItem(""), doubleItem(2500.75), integerItem(-7)});
+  writeRecord(1, {textItem("X"), doubleItem(0), integerItem(32767)});
+  con::closeAll();
+  EXPECT_EQ(fileBytes(), "\"12 MAIN ST, APT 4\",\"\",2500.75,-7\r\n\"X\",0,32767\r\n");
+
+  con::openForInput(1, "F.DAT");
+  EXPECT_EQ(readText(1), "12 MAIN ST, APT 4");
+  EXPECT_EQ(readText(1), "");
+  EXPECT_EQ(readDouble(1), 2500.75);
+  EXPECT_EQ(readInteger(1), -7);
+  EXPECT_FALSE(con::atEndOfFile(1));
+  EXPECT_EQ(readText(1), "X");
+  EXPECT_EQ(readDouble(1), 0);
+  EXPECT_EQ(readInteger(1), 32767);
+  EXPECT_TRUE(con::atEndOfFile(1));
+  EXPECT_TRUE(codes.empty());
+}
+
+TEST_F(RecordFileTest, WritingWhatWasReadGivesTheSameTextForAnyValue) {
+  std::mt19937_64 rng(42);
+  std::uniform_real_distribution<double> unit(0, 1);
+  std::vector<std::string> lines;
+  con::openForOutput(1, "F.DAT");
+  for (int i = 0; i < 3000; ++i) {
+    double magnitude = std::pow(10.0, static_cast<int>(rng() % 30) - 12);
+    double value = (unit(rng) - 0.3) * magnitude;
+    if (i % 5 == 0) value = std::round(value * 100) / 100;  // typed cents
+    std::vector<Item> items{doubleItem(value), textItem(std::to_string(i))};
+    lines.push_back(encodeRecord(items));
+    writeRecord(1, items);
+  }
+  con::closeAll();
+  con::openForInput(1, "F.DAT");
+  for (const std::string& line : lines) {
+    double value = readDouble(1);
+    std::string text = readText(1);
+    ASSERT_EQ(encodeRecord({doubleItem(value), textItem(text)}), line);
+  }
+  EXPECT_TRUE(con::atEndOfFile(1));
+  EXPECT_TRUE(codes.empty());
+}
+
+TEST_F(RecordFileTest, ReadsFilesMadeOnOlderSystems) {
+  writeFile("\"A\", 1.5D+3 ,2\n\"B\",-2.5E-1,3\r\n \"C\" ,.5,-4\x1a");
+  con::openForInput(1, "F.DAT");
+  EXPECT_EQ(readText(1), "A");
+  EXPECT_EQ(readDouble(1), 1500);
+  EXPECT_EQ(readInteger(1), 2);
+  EXPECT_EQ(readText(1), "B");
+  EXPECT_EQ(readDouble(1), -0.25);
+  EXPECT_EQ(readInteger(1), 3);
+  EXPECT_EQ(readText(1), "C");
+  EXPECT_EQ(readDouble(1), 0.5);
+  EXPECT_EQ(readInteger(1), -4);
+  EXPECT_TRUE(con::atEndOfFile(1)) << "Ctrl-Z ends the data";
+  EXPECT_TRUE(codes.empty());
+}
+
+TEST_F(RecordFileTest, DamagedItemsAreConsoleErrors) {
+  struct Case {
+    const char* bytes;
+    int kind;  // 0 text, 1 double, 2 integer
+    int code;
+  } cases[] = {
+      {"", 0, con::err::InputPastEnd},          {"\r\n", 1, con::err::InputPastEnd},
+      {"ABC\r\n", 1, con::err::TypeMismatch},   {"12X,3\r\n", 1, con::err::TypeMismatch},
+      {",3\r\n", 1, con::err::TypeMismatch},     {"1.2.3\r\n", 1, con::err::TypeMismatch},
+      {"\"open\r\n", 0, con::err::TypeMismatch}, {"\"a\"b,\r\n", 0, con::err::TypeMismatch},
+      {"40000\r\n", 2, con::err::Overflow},      {"1E999\r\n", 1, con::err::TypeMismatch},
+  };
+  for (const Case& c : cases) {
+    codes.clear();
+    writeFile(c.bytes);
+    con::openForInput(1, "F.DAT");
+    if (c.kind == 0) readText(1);
+    if (c.kind == 1) readDouble(1);
+    if (c.kind == 2) readInteger(1);
+    con::closeAll();
+    EXPECT_EQ(codes, std::vector<int>{c.code}) << c.bytes;
+  }
+}
+
+}  // namespace
+}  // namespace kit

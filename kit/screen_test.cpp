@@ -1,0 +1,118 @@
+// Drawing routines and the two backdrops, checked cell by cell.
+#include <gtest/gtest.h>
+
+#include "console.hpp"
+#include "draw.hpp"
+#include "scripted_port.hpp"
+#include "screen.hpp"
+#include "screen_util.hpp"
+#include "shell.hpp"
+
+namespace kit {
+namespace {
+
+class DrawTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto p = std::make_unique<con::ScriptedPort>(con::localTime(2027, 1, 1, 9, 5));
+    port = p.get();
+    con::install(std::move(p));
+  }
+  void TearDown() override { con::uninstall(); }
+  con::ScriptedPort* port;
+};
+
+TEST_F(DrawTest, BoxFramesAreSingleOrDoubleLineAndDrawNothingOutside) {
+  for (int kind : {0, 1, 2, 3}) {
+    con::setColor(7, 1);
+    con::clearScreen();
+    const con::Screen before = con::screen();
+    drawBox(12, 31, 21, 8, 0, 7, 0, 0, kind, 0, 0);
+    const char* corners = kind == 2 ? "\xC9\xBB\xC8\xBC" : "\xDA\xBF\xC0\xD9";
+    EXPECT_EQ(test::cells(12, 31, 1)[0], corners[0]);
+    EXPECT_EQ(test::cells(12, 51, 1)[0], corners[1]);
+    EXPECT_EQ(test::cells(18, 31, 1)[0], corners[2]);
+    EXPECT_EQ(test::cells(18, 51, 1)[0], corners[3]);
+    EXPECT_EQ(test::cells(15, 31, 21), (kind == 2 ? "\xBA" : "\xB3") + std::string(19, ' ') + (kind == 2 ? "\xBA" : "\xB3"));
+    for (int r = 1; r <= 25; ++r) {
+      for (int c = 1; c <= 80; ++c) {
+        bool inside = r >= 12 && r <= 18 && c >= 31 && c <= 51;
+        const con::Cell& cell = con::screen()[r - 1][c - 1];
+        if (inside) {
+          EXPECT_EQ(cell.fg, 0);
+          EXPECT_EQ(cell.bg, 7);
+        } else {
+          EXPECT_EQ(cell, before[r - 1][c - 1]) << r << "," << c;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(DrawTest, ShadowLiesOneRowBelowAndTwoColumnsRight) {
+  con::setColor(7, 1);
+  con::clearScreen();
+  drawBox(4, 6, 70, 21, 0, 7, 0, 0, 1, 1, 4);
+  EXPECT_EQ(test::cells(24, 8, 70), std::string(70, '\xDB'));
+  EXPECT_EQ(test::cells(24, 7, 1), " ") << "the cell left of the bottom shadow is not shadow";
+  EXPECT_EQ(test::cells(5, 76, 2), "\xDB\xDB");
+  EXPECT_EQ(test::cells(4, 76, 2), "  ");
+  EXPECT_EQ(test::cells(23, 6, 1), "\xC0");
+  EXPECT_EQ(con::screen()[23][7], (con::Cell{0xDB, 0, 0}));
+  for (int shade : {1, 2, 3}) {
+    drawBox(2, 2, 5, 4, 0, 7, 8, 0, 1, 1, shade);
+    EXPECT_EQ(static_cast<unsigned char>(test::cells(3, 7, 1)[0]), 0xB3 - shade);
+  }
+}
+
+TEST_F(DrawTest, DateTextHasNoLeadingZeroInTheDay) {
+  EXPECT_EQ(dateText(), "JAN 1, 2027");
+  con::uninstall();
+  con::install(std::make_unique<con::ScriptedPort>(con::localTime(1992, 12, 10, 9, 5)));
+  EXPECT_EQ(dateText(), "DEC 10, 1992");
+}
+
+TEST_F(DrawTest, ClearWorkAreaBlanksTheBodyAndTheMessageRow) {
+  con::setColor(14, 4);
+  con::clearScreen();
+  clearWorkArea();
+  EXPECT_EQ(con::screen()[9][9], (con::Cell{' ', 7, 0}));
+  EXPECT_EQ(con::screen()[19][70], (con::Cell{' ', 7, 0}));
+  EXPECT_EQ(con::screen()[21][9], (con::Cell{' ', 0, 7}));
+  EXPECT_EQ(con::screen()[20][9], (con::Cell{' ', 14, 4})) << "row 21 is not touched";
+  EXPECT_EQ(con::screen()[9][71], (con::Cell{' ', 14, 4})) << "column 72 is not touched";
+}
+
+// The whole menu and work screens of every program, as the user sees them at 9:05 AM.
+TEST_F(DrawTest, BackdropsOfEveryProgramMatchTheirPictures) {
+  struct Program {
+    const char* name;
+    ProgramTexts texts;
+  } programs[] = {{"chattels", kChattels}, {"receivables", kReceivables}, {"creditors", kCreditors}, {"lenders", kLenders}};
+  for (const Program& p : programs) {
+    con::uninstall();
+    auto port = std::make_unique<con::ScriptedPort>(con::localTime(1992, 12, 10, 9, 5));
+    port->keys("A");
+    con::install(std::move(port));
+    ProgramConfig config{p.texts, [&](std::string_view) {
+                           EXPECT_EQ(test::compareGolden(std::string(p.name) + "-work"), "");
+                           throw con::ScriptEnd{};
+                         },
+                         [] {}};
+    try {
+      runShell(config);
+    } catch (const con::ScriptEnd&) {
+    }
+    con::uninstall();
+    con::install(std::make_unique<con::ScriptedPort>(con::localTime(1992, 12, 10, 9, 5)));
+    try {
+      runShell(config);
+    } catch (const con::ScriptEnd&) {
+    }
+    EXPECT_EQ(test::compareGolden(std::string(p.name) + "-menu"), "");
+    EXPECT_EQ(test::cells(1, 1, 80), std::string(80, '\xB2')) << "nothing scrolled";
+  }
+}
+
+}  // namespace
+}  // namespace kit

@@ -1,0 +1,229 @@
+// The program shell on the scripted console, with recording forms in place of the real ones.
+#include "shell.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "console.hpp"
+#include "fileinfo.hpp"
+#include "scripted_port.hpp"
+#include "screen_util.hpp"
+#include "test_dir.hpp"
+
+namespace kit {
+namespace {
+
+using Tone = con::ScriptedPort::Tone;
+const std::vector<Tone> kWrongKeyTune{{1260, 1}, {1530, 1}, {1260, 1}, {1530, 1}, {1260, 1}, {1530, 1}, {1260, 1}};
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void start(int hour = 9, int minute = 5, int second = 30) {
+    auto p = std::make_unique<con::ScriptedPort>(con::localTime(1992, 12, 10, hour, minute, second));
+    port = p.get();
+    con::install(std::move(p));
+  }
+  void TearDown() override { con::uninstall(); }
+
+  // Runs the shell until the script is used up or the program ends; returns how it ended.
+  con::ProgramEnd run(const ProgramTexts& texts) {
+    ProgramConfig config{texts,
+                         [this](std::string_view mode) {
+                           calls.push_back("entry " + std::string(mode));
+                           if (form) form();
+                         },
+                         [this] {
+                           calls.push_back("review");
+                           if (form) form();
+                         }};
+    try {
+      runShell(config);
+    } catch (const con::ScriptEnd&) {
+      return {-1, "script end"};
+    } catch (const con::ProgramEnd& end) {
+      return end;
+    }
+  }
+
+  test::TempDir dir;
+  con::ScriptedPort* port = nullptr;
+  std::vector<std::string> calls;
+  std::function<void()> form;
+};
+
+TEST_F(ShellTest, MissingFileNoticeWaitsForAnyKeyAndTheMenuStillAnswers) {
+  start();
+  port->keys("b");
+  run(kCreditors);
+  EXPECT_EQ(test::cells(22, 10, 62),
+            "     * CURRENT FILE DOES NOT EXIST - HIT YOUR SPACE BAR *     ");
+  EXPECT_EQ(con::screen()[21][14], (con::Cell{'*', 16, 7}));
+  EXPECT_EQ(con::screen()[21][65], (con::Cell{'*', 16, 7}));
+  EXPECT_EQ(con::screen()[21][16].fg, 4);
+  EXPECT_EQ(con::screen()[21][44].fg, 0) << "the dash of the notice is black";
+  EXPECT_EQ(port->tones, kWrongKeyTune);
+  con::uninstall();
+
+  start();
+  const con::Screen menu = [&] {
+    run(kCreditors);
+    return con::screen();
+  }();
+  con::uninstall();
+  start();
+  port->keys("c").key(con::key::F(1));
+  run(kCreditors);
+  EXPECT_EQ(test::picture(con::screen()), test::picture(menu)) << "the notice is gone, the menu untouched";
+  EXPECT_TRUE(calls.empty()) << "the key that removes the notice does nothing else";
+  port->keys("a");
+  run(kCreditors);
+  EXPECT_EQ(calls, std::vector<std::string>{"entry ENT"});
+}
+
+TEST_F(ShellTest, WrongKeysSoundTheTuneAndChangeNothing) {
+  struct Case {
+    ProgramTexts texts;
+    std::string key;
+  } cases[] = {{kChattels, "C"}, {kChattels, "c"}, {kCreditors, con::key::F(1)}, {kLenders, con::key::Enter},
+               {kReceivables, "x"}, {kReceivables, con::key::Up}};
+  for (const Case& c : cases) {
+    start();
+    run(c.texts);
+    const std::string before = test::picture(con::screen());
+    port->key(c.key);
+    run(c.texts);
+    EXPECT_EQ(test::picture(con::screen()), before);
+    EXPECT_EQ(port->tones, kWrongKeyTune);
+    EXPECT_TRUE(calls.empty());
+    con::uninstall();
+  }
+}
+
+TEST_F(ShellTest, ClockShowsTwelveHourTime) {
+  struct Case {
+    int hour, minute;
+    const char* text;
+  } cases[] = {{0, 7, "12:07 AM"}, {12, 0, "12:00 PM"}, {13, 45, " 1:45 PM"}, {9, 5, " 9:05 AM"},
+               {11, 59, "11:59 AM"}, {23, 0, "11:00 PM"}, {22, 30, "10:30 PM"}, {1, 0, " 1:00 AM"}};
+  for (const Case& c : cases) {
+    start(c.hour, c.minute, 0);
+    run(kLenders);
+    EXPECT_EQ(test::cells(5, 65, 8), c.text);
+    EXPECT_EQ(clockText(), c.text);
+    EXPECT_EQ(con::screen()[4][64], (con::Cell{static_cast<std::uint8_t>(c.text[0]), 0, 7}));
+    con::uninstall();
+  }
+}
+
+TEST_F(ShellTest, ClockTicksWhileAFormWaitsAndPutsCursorAndColoursBack) {
+  start(9, 5, 30);
+  form = [] {
+    con::locate(12, 30);
+    con::setColor(7, 0);
+    std::string typed = con::readLine("");
+    EXPECT_EQ(typed, "ab");
+  };
+  port->keys("A").advance(std::chrono::seconds(20)).keys("a").advance(std::chrono::seconds(60)).keys("b");
+  port->advance(std::chrono::seconds(60));
+  try {
+    ProgramConfig config{kCreditors, [&](std::string_view) {
+                           form();
+                           throw con::ScriptEnd{};
+                         },
+                         [] {}};
+    port->keys("\r");
+    runShell(config);
+  } catch (const con::ScriptEnd&) {
+  }
+  EXPECT_EQ(test::cells(5, 65, 8), " 9:07 AM");
+  EXPECT_EQ(con::screen()[11][29], (con::Cell{'a', 7, 0}));
+  EXPECT_EQ(con::screen()[11][30], (con::Cell{'b', 7, 0})) << "typing after a tick keeps the form's colours";
+  EXPECT_EQ(con::cursorRow(), 12);
+}
+
+TEST_F(ShellTest, MenuIsDrawnAnewAfterAFormReturns) {
+  start();
+  run(kReceivables);
+  const std::string menu = test::picture(con::screen());
+  { std::ofstream("ACCOUNTS.DAT"); }
+  form = [] {
+    con::setColor(14, 1);
+    con::clearScreen();
+  };
+  port->keys("A");
+  run(kReceivables);
+  EXPECT_EQ(test::picture(con::screen()), menu);
+  port->keys("bC");
+  run(kReceivables);
+  EXPECT_EQ(test::picture(con::screen()), menu);
+  EXPECT_EQ(calls, (std::vector<std::string>{"entry ENT", "review", "entry ADD"}));
+}
+
+TEST_F(ShellTest, EscStartsTheParentOrEndsQuietlyOrReportsWhereTheProgramDoes) {
+  start();
+  std::filesystem::create_directory("bin");
+  { std::ofstream("bin/liabilty") << "#!/bin/sh\n"; }
+  std::filesystem::permissions("bin/liabilty", std::filesystem::perms::owner_all);
+  const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", (dir.path() / "bin").c_str(), 1);
+  port->key(con::key::Esc);
+  con::ProgramEnd end = run(kLenders);
+  EXPECT_EQ(end.status, 0);
+  ASSERT_EQ(port->started.size(), 1u);
+  EXPECT_EQ(port->started[0], (dir.path() / "bin/liabilty").string());
+  con::uninstall();
+
+  start();
+  port->key(con::key::Esc);
+  end = run(kReceivables);  // no ASSETS anywhere
+  EXPECT_EQ(end.status, 0);
+  EXPECT_EQ(end.message, "");
+  EXPECT_TRUE(port->tones.empty());
+  con::uninstall();
+
+  start();
+  port->key(con::key::Esc);
+  end = run(kChattels);
+  setenv("PATH", oldPath.c_str(), 1);
+  EXPECT_NE(end.status, 0);
+  EXPECT_EQ(test::cells(1, 1, 23), " SAVE THIS NUMBER - 53 ");
+  EXPECT_EQ(test::cells(2, 1, 23), " NOTIFY KESTRAL  <---- ");
+  EXPECT_EQ(con::screen()[0][0], (con::Cell{' ', 14, 0}));
+  EXPECT_EQ(con::screen()[1][17], (con::Cell{'<', 20, 0}));
+  EXPECT_EQ(port->tones, kWrongKeyTune);
+  EXPECT_NE(end.message.find("SAVE THIS NUMBER - 53"), std::string::npos);
+}
+
+TEST_F(ShellTest, EmptyDataFileIsPresentAndADirectoryOfThatNameFailsAtItsOpen) {
+  start();
+  { std::ofstream("OTHRNOTE.DAT"); }
+  port->keys("B");
+  run(kCreditors);
+  EXPECT_EQ(calls, std::vector<std::string>{"review"});
+  std::filesystem::remove("OTHRNOTE.DAT");
+  std::filesystem::create_directory("OTHRNOTE.DAT");
+  form = [] { con::openForInput(1, "OTHRNOTE.DAT"); };
+  port->keys("b");
+  con::ProgramEnd end = run(kCreditors);
+  EXPECT_EQ(calls.size(), 2u);
+  EXPECT_EQ(end.status, 1);
+  EXPECT_EQ(test::cells(1, 1, 23), " SAVE THIS NUMBER - 75 ");
+}
+
+TEST_F(ShellTest, ProbeFindsExactNamesAndLeavesOpenFilesAlone) {
+  start();
+  { std::ofstream("MISC.DAT") << "x"; }
+  con::openForInput(1, "MISC.DAT");
+  EXPECT_EQ(fileExists("MISC.DAT"), 0);
+  EXPECT_EQ(fileExists("MISC.DAT"), 0);
+  EXPECT_EQ(fileExists("BANKNOTE.DAT"), 1);
+  EXPECT_EQ(fileExists("MISC"), 1);
+  EXPECT_EQ(fileExists(""), 1);
+  EXPECT_EQ(con::nextByte(1), 'x') << "the open file was not disturbed";
+  con::closeAll();
+}
+
+}  // namespace
+}  // namespace kit

@@ -1,0 +1,23 @@
+// Screen pictures for tests: the text of a region, and whole-screen golden pictures (the character
+// and colours of every cell) kept as text files beside the tests.
+#pragma once
+
+#include <string>
+
+#include "port.hpp"
+
+namespace test {
+
+// The code page 437 bytes of row, from col, len cells.
+std::string cells(int row, int col, int len);
+
+// The whole screen as a picture: 25 lines of glyphs (UTF-8), an empty line, then 25 lines giving
+// each cell's foreground (0-9, a-v) and background (0-7) as two characters.
+std::string picture(const con::Screen& screen);
+
+// Compares the console's screen with tests/golden/<name>.txt. With VELMORA_UPDATE_GOLDEN=1 in the
+// environment the file is written instead (a deliberate change of a picture).
+// Returns "" when they agree, else a description of the first differences.
+std::string compareGolden(const std::string& name);
+
+}  // namespace test

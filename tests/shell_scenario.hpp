@@ -1,0 +1,97 @@
+// Scenario tests of a whole record program on the scripted console: the program's shell with its
+// real forms, keys from a script, and the screen, tones and files checked afterwards.
+//
+//   class MyTest : public test::ShellScenario {};
+//   TEST_F(MyTest, Something) {
+//     start();
+//     port->keys("a");                 // menu choice A
+//     auto end = run(config);          // until the script runs out or the program ends
+//     EXPECT_TRUE(end.scriptRanOut());
+//   }
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console.hpp"
+#include "scripted_port.hpp"
+#include "shell.hpp"
+#include "test_dir.hpp"
+
+namespace test {
+
+using Tone = con::ScriptedPort::Tone;
+inline const std::vector<Tone> kPromptTone{{850, 1}};
+inline const std::vector<Tone> kWrongKeyTune{{1260, 1}, {1530, 1}, {1260, 1}, {1530, 1},
+                                             {1260, 1}, {1530, 1}, {1260, 1}};
+
+inline std::vector<Tone> concat(std::initializer_list<std::vector<Tone>> parts) {
+  std::vector<Tone> all;
+  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+// How a scripted run ended.
+struct RunEnd {
+  bool ended = false;  // the program ended (endProgram), rather than waiting for more script
+  int status = 0;
+  std::string message;
+  bool scriptRanOut() const { return !ended; }
+};
+
+inline std::string readFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+inline void writeFile(const std::string& name, std::string_view bytes) {
+  std::ofstream(name, std::ios::binary) << bytes;
+}
+
+class ShellScenario : public ::testing::Test {
+ protected:
+  // A fresh console on 10 December 1992 at 9:05:30 (tests run in UTC).
+  void start() {
+    if (port) con::uninstall();
+    auto p = std::make_unique<con::ScriptedPort>(con::localTime(1992, 12, 10, 9, 5, 30));
+    port = p.get();
+    con::install(std::move(p));
+  }
+  void TearDown() override {
+    if (port) con::uninstall();
+    port = nullptr;
+  }
+
+  // Runs the program from its start until the script is used up or the program ends.
+  RunEnd run(const kit::ProgramConfig& config) {
+    try {
+      kit::runShell(config);
+    } catch (const con::ScriptEnd&) {
+      return {};
+    } catch (const con::ProgramEnd& end) {
+      return {true, end.status, end.message};
+    }
+  }
+
+  // The fatal error report's number on row 1, or "" when no report is shown.
+  static std::string reportedCode() {
+    std::string row;
+    for (const auto& cell : con::screen()[0]) row += static_cast<char>(cell.ch);
+    const std::string_view head = " SAVE THIS NUMBER - ";
+    if (row.compare(0, head.size(), head) != 0) return {};
+    const std::size_t end = row.find(' ', head.size());
+    return row.substr(head.size(), end - head.size());
+  }
+
+  TempDir dir;
+  con::ScriptedPort* port = nullptr;
+};
+
+}  // namespace test
