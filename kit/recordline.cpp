@@ -206,12 +206,11 @@ std::string formatNumber(std::string_view templ, double value) {
   char buffer[400];
   std::snprintf(buffer, sizeof buffer, "%.0f", std::fabs(rounded));
   std::string digits(buffer);
-  std::string body;
+  std::string body = rounded < 0 ? "-" : "";
   for (std::size_t i = 0; i < digits.size(); ++i) {
     if (commas && i > 0 && (digits.size() - i) % 3 == 0) body += ',';
     body += digits[i];
   }
-  if (rounded < 0) body.insert(0, "-");
   if (body.size() <= field.size()) return prefix + std::string(field.size() - body.size(), ' ') + body;
   return prefix + "%" + body;
 }

@@ -1,6 +1,7 @@
 #include "shell.hpp"
 
 #include <cctype>
+#include <cstdio>
 #include <string>
 
 #include "console.hpp"
@@ -61,8 +62,9 @@ void clockRoutine() {
   const std::string time = con::currentTime();
   const int hour = std::stoi(time.substr(0, 2));
   const int twelve = hour % 12 == 0 ? 12 : hour % 12;
-  std::string hourText = (twelve < 10 ? " " : "") + std::to_string(twelve) + ":";
-  g_clockText = hourText + time.substr(3, 2) + (hour < 12 ? " AM" : " PM");
+  char text[16];
+  std::snprintf(text, sizeof text, "%2d:%.2s %s", twelve, time.c_str() + 3, hour < 12 ? "AM" : "PM");
+  g_clockText = text;
   con::locate(5, 65);
   con::setColor(0, 7);
   con::printLine(g_clockText);

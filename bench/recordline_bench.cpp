@@ -1,0 +1,75 @@
+// Record line throughput: writing lines of a note-sized record to a file and reading them back.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "console.hpp"
+#include "recordline.hpp"
+#include "scripted_port.hpp"
+
+namespace {
+
+const std::vector<kit::Item> kRecord{
+    kit::textItem("FIRST NATIONAL CREDIT UNION"), kit::textItem("1200 ELM STREET, SUITE 4"),
+    kit::textItem("SPRINGFIELD"), kit::textItem("IL"), kit::textItem("62701"), kit::textItem("CAR"),
+    kit::textItem("ACCT-0042-77"), kit::textItem("03-15-92"), kit::doubleItem(12500.75),
+    kit::textItem("03-15-97"), kit::doubleItem(8431.2)};
+
+struct Scratch {
+  Scratch() {
+    old = std::filesystem::current_path();
+    std::string tmpl = (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
+    dir = mkdtemp(tmpl.data());
+    std::filesystem::current_path(dir);
+    con::install(std::make_unique<con::ScriptedPort>(con::Clock::now()));
+  }
+  ~Scratch() {
+    con::uninstall();
+    std::filesystem::current_path(old);
+    std::filesystem::remove_all(dir);
+  }
+  std::filesystem::path old, dir;
+};
+
+void EncodeRecord(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(kit::encodeRecord(kRecord));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(EncodeRecord);
+
+// Each record is its own write to the operating system (a confirmed record survives a kill).
+void WriteRecords(benchmark::State& state) {
+  Scratch scratch;
+  con::openForOutput(1, "BENCH.DAT");
+  for (auto _ : state) kit::writeRecord(1, kRecord);
+  con::closeAll();
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(WriteRecords);
+
+void ReadRecords(benchmark::State& state) {
+  Scratch scratch;
+  const int n = 10000;
+  con::openForOutput(1, "BENCH.DAT");
+  for (int i = 0; i < n; ++i) kit::writeRecord(1, kRecord);
+  con::closeAll();
+  for (auto _ : state) {
+    con::openForInput(1, "BENCH.DAT");
+    while (!con::atEndOfFile(1)) {
+      for (int i = 0; i < 8; ++i) benchmark::DoNotOptimize(kit::readText(1));
+      benchmark::DoNotOptimize(kit::readDouble(1));
+      benchmark::DoNotOptimize(kit::readText(1));
+      benchmark::DoNotOptimize(kit::readDouble(1));
+    }
+    con::closeAll();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(ReadRecords)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

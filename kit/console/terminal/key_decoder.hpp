@@ -1,0 +1,84 @@
+// The terminal's input bytes as the keys a program sees: one byte, or byte 0 and a DOS scan code,
+// and left-button mouse presses. A pure function of the bytes and the times they arrived, so that
+// every rule below is tested without a terminal.
+//
+// - Esc alone is a key once nothing has followed it for kEscTimeout. Bytes that follow sooner make
+//   it the start of a sequence, and a sequence is never reported as Esc, however its bytes were
+//   split between reads.
+// - Cursor, editing and function keys in the xterm (CSI and SS3, modifiers ignored), rxvt and
+//   Linux console forms; sequences it does not know are swallowed whole.
+// - Enter (CR or LF) is "\r", Backspace (8 or 127) is "\b", UTF-8 characters become their code
+//   page 437 byte. Characters code page 437 does not have, and malformed UTF-8, are Refused so that
+//   the terminal can ring the bell: the user is answered, the program sees nothing.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "port.hpp"
+
+namespace con::term {
+
+struct Input {
+  enum class Kind { Key, Mouse, Refused };
+  Kind kind = Kind::Key;
+  std::string key;  // Key: one byte, or byte 0 and a scan code
+  MousePress press;  // Mouse: 1-based cell
+  friend bool operator==(const Input&, const Input&) = default;
+};
+
+class KeyDecoder {
+ public:
+  using TimePoint = std::chrono::steady_clock::time_point;
+
+  // Below 30 ms so that the key is in the program's hands within 30 ms of its arrival, waking up
+  // and drawing included; far above the gap between the reads of one sequence.
+  static constexpr std::chrono::milliseconds kEscTimeout{25};
+  // A sequence begun (Esc and at least one more byte) or a UTF-8 character cut short is given up
+  // (swallowed, or refused) after this long without its next byte.
+  static constexpr std::chrono::milliseconds kSequenceTimeout{100};
+  // No sequence that means anything is longer; a longer one is swallowed at once.
+  static constexpr std::size_t kMaxSequence = 64;
+
+  // Extra sequences, e.g. from the terminal's description; they take precedence over the built-in
+  // forms. Only sequences that start with Esc and have at least two bytes are taken.
+  void addSequence(std::string sequence, std::string key);
+
+  void feed(std::string_view bytes, TimePoint now);
+
+  // The next input that is complete at `now`.
+  std::optional<Input> next(TimePoint now);
+
+  // When bytes held back (a lone Esc, a sequence or character begun) will be decided without more
+  // input; nullopt when nothing is held back.
+  std::optional<TimePoint> deadline() const;
+
+  // Forgets everything held and queued.
+  void clear();
+
+ private:
+  struct Step {
+    std::size_t length = 0;  // bytes taken; 0 = more bytes needed
+    std::optional<Input> input;
+  };
+  void decode(bool timedOut);
+  Step parse(std::string_view b, bool timedOut) const;
+  Step parseEscape(std::string_view b, bool timedOut) const;
+  Step parseCsi(std::string_view b, bool timedOut) const;
+  Step parseSs3(std::string_view b, bool timedOut) const;
+  Step parseUtf8(std::string_view b, bool timedOut) const;
+  std::optional<Step> matchTable(std::string_view b, bool timedOut) const;
+
+  std::string pending_;
+  std::deque<Input> ready_;
+  TimePoint last_{};
+  std::vector<std::pair<std::string, std::string>> table_;
+};
+
+}  // namespace con::term

@@ -1,0 +1,37 @@
+// A record program shell with recording test forms, for end-to-end tests and benchmarks of the
+// shell on a real terminal before (and apart from) the real forms. The one argument picks the
+// program's constants: chattels, receivables, creditors (the default) or lenders.
+#include <string>
+
+#include "console.hpp"
+#include "run_main.hpp"
+#include "shell.hpp"
+
+namespace {
+
+// Shows which form ran and with which entry mode, then waits for a key.
+void testForm(const std::string& what) {
+  con::locate(12, 12);
+  con::setColor(15, 0);
+  con::printLine("TEST FORM: " + what);
+  con::waitKey();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string which = argc > 1 ? argv[1] : "creditors";
+  kit::ProgramConfig config{
+      which == "chattels"      ? kit::kChattels
+      : which == "receivables" ? kit::kReceivables
+      : which == "lenders"     ? kit::kLenders
+                               : kit::kCreditors,
+      [](std::string_view mode) { testForm("ENTRY " + std::string(mode)); },
+      [] {
+        // Opens the data file like a review, so that a directory of that name fails here.
+        con::openForInput(1, kit::currentProgram().dataFile);
+        testForm("REVIEW");
+        con::closeAll();
+      }};
+  return con::runMain([&] { kit::runShell(config); });
+}
