@@ -1,1 +1,293 @@
+// The note entry form, run through the program's menu on the scripted console.
+#include "ent_note.hpp"
+
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <grp.h>
+
+#include <csignal>
+#include <functional>
+#include <filesystem>
+
+#include "notes_scenario.hpp"
+#include "screen_util.hpp"
+
+namespace notes {
+namespace {
+
+using con::Cell;
+using test::cells;
+namespace fs = std::filesystem;
+
+Cell at(int row, int col) { return con::screen()[row - 1][col - 1]; }
+
+class EntryForm : public NotesScenario {};
+
+TEST_F(EntryForm, EntReplacesTheOldFileOnlyWhenTheFirstNoteIsWritten) {
+  const std::string old = numberedLines(1, 30);
+  test::writeFile("OTHRNOTE.DAT", old);
+  start();
+  port->keys("a");
+  typeNote(kAcme);
+  EXPECT_TRUE(runNotes().scriptRanOut());
+  EXPECT_EQ(cells(22, 10, 62), kChoiceBar);
+  EXPECT_EQ(port->tones, test::kPromptTone);
+  EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), old) << "nothing changes on disk before the first write";
+
+  start();
+  port->keys("a");
+  typeNote(kAcme);
+  port->keys("f");
+  EXPECT_TRUE(runNotes().scriptRanOut());
+  EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), kAcmeLine);
+  EXPECT_EQ(cells(10, 27, 28), "ANY OTHER CURRENTLY DUE NOTE") << "back at the menu";
+}
+
+TEST_F(EntryForm, ValuesShowAsTheirKindsFinishThem) {
+  start();
+  port->keys("a");
+  typeNote(kAcme);
+  runNotes();
+  EXPECT_EQ(cells(14, 50, 2), "IL");
+  EXPECT_EQ(cells(14, 65, 5), "627__");
+  EXPECT_EQ(cells(18, 27, 8), "01-15-89");
+  EXPECT_EQ(at(18, 29), (Cell{'-', 4, 0}));
+  EXPECT_EQ(cells(18, 60, 10), "$    2,501");
+  EXPECT_EQ(cells(20, 27, 8), "1/-5/-4_");
+  EXPECT_EQ(cells(20, 60, 10), "$    1,200");
+  EXPECT_EQ(cells(12, 30, 41), "12 MAIN ST, APT 4" + std::string(24, ' '));
+}
+
+TEST_F(EntryForm, FiftiethNoteInEntModeBringsTheLimitBoxWhetherByLOrF) {
+  struct Case {
+    const NoteTexts* texts;
+    std::string lastKey;
+    std::string file;
+    std::string firstLine;
+  } cases[] = {{&kCreditorNotes, "l", "OTHRNOTE.DAT", "   50 MISC NOTES   "},
+               {&kLenderNotes, "F", "BANKNOTE.DAT", "   50 BANK NOTES   "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + " " + c.lastKey);
+    auto script = [&] {
+      port->keys("a");
+      for (int n = 1; n <= 49; ++n) {
+        typeNote(numberedNote(n));
+        port->keys("l");
+      }
+      typeNote(numberedNote(50));
+      port->keys(c.lastKey);
+    };
+    start();
+    script();
+    EXPECT_TRUE(runNotes(*c.texts).scriptRanOut());
+    EXPECT_EQ(cells(13, 31, 21), "\xb3" + c.firstLine + "\xb3") << "the box instead of a blank form";
+    EXPECT_EQ(cells(14, 32, 19), "  MAXIMUM REACHED  ");
+    EXPECT_EQ(at(13, 35), (Cell{'5', 4, 7}));
+    EXPECT_EQ(cells(22, 10, 62), std::string(62, ' '));
+    ASSERT_GE(port->tones.size(), 8u);
+    EXPECT_EQ(std::vector<test::Tone>(port->tones.end() - 8, port->tones.end()),
+              test::concat({test::kPromptTone, test::kWrongKeyTune}));
+    EXPECT_EQ(test::readFile(c.file), numberedLines(1, 50));
+
+    start();
+    script();
+    port->keys("x");  // any key ends the form
+    EXPECT_TRUE(runNotes(*c.texts).scriptRanOut());
+    EXPECT_EQ(cells(12, 29, 22), "A  - ENTER INFORMATION") << "the menu is back";
+    EXPECT_EQ(test::readFile(c.file), numberedLines(1, 50));
+    EXPECT_EQ(port->tones.size(), 50u + 7u) << "the key that left the box did nothing else";
+  }
+}
+
+TEST_F(EntryForm, AddAppendsPastFiftyNotesWithoutALimit) {
+  test::writeFile("OTHRNOTE.DAT", numberedLines(1, 50));
+  start();
+  port->keys("c");
+  for (int n = 51; n <= 53; ++n) {
+    typeNote(numberedNote(n));
+    port->keys(n < 53 ? "L" : "f");
+  }
+  EXPECT_TRUE(runNotes().scriptRanOut());
+  EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), numberedLines(1, 53));
+  EXPECT_EQ(port->tones, test::concat({test::kPromptTone, test::kPromptTone, test::kPromptTone}));
+  EXPECT_EQ(cells(12, 29, 22), "A  - ENTER INFORMATION");
+}
+
+TEST_F(EntryForm, CorrectionPassesWalkEveryFieldAndReturnToTheChoiceBar) {
+  start();
+  port->keys("a");
+  typeNote(TypedNote{});  // every field left empty
+  port->keys("c        \r750\r  ");  // Enter on AMOUNT OF LOAN
+  EXPECT_TRUE(runNotes().scriptRanOut());
+  EXPECT_EQ(cells(18, 60, 10), "$      750");
+  EXPECT_EQ(cells(22, 10, 62), kChoiceBar) << "the choice bar is drawn again over the correction bar";
+  EXPECT_EQ(at(22, 72), (Cell{' ', 0, 7})) << "the 63rd column of the correction bar is blank";
+  for (const forms::Field& f : kNoteFields) EXPECT_EQ(at(f.row, f.markerColumn), (Cell{' ', 7, 0})) << f.label;
+
+  start();
+  port->keys("a");
+  typeNote(TypedNote{});
+  port->keys("c        \r750\r  ");
+  port->keys("c");
+  passAllFields();
+  port->keys("\r");  // Enter at the choice bar is a wrong key, not an edit
+  port->keys("c\rJONES\r");
+  port->keys(std::string(9, ' ') + "\r 1.5 \r");
+  port->keys("f");
+  EXPECT_TRUE(runNotes().scriptRanOut());
+  EXPECT_EQ(port->tones, test::concat({test::kPromptTone, test::kPromptTone, test::kPromptTone, test::kPromptTone,
+                                       test::kPromptTone, test::kWrongKeyTune, test::kPromptTone,
+                                       test::kPromptTone}));
+  EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), "\"JONES\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",750,\"\",1.5\r\n");
+}
+
+TEST_F(EntryForm, KeysOtherThanLCFAtTheChoiceBarSoundTheTuneAndChangeNothing) {
+  start();
+  port->keys("a");
+  typeNote(kAcme);
+  runNotes();
+  const std::string before = test::picture(con::screen());
+
+  start();
+  port->keys("a");
+  typeNote(kAcme);
+  port->key(con::key::Esc).keys("x").key(con::key::F(1)).key(con::key::Enter).keys(" ");
+  EXPECT_TRUE(runNotes().scriptRanOut());
+  EXPECT_EQ(test::picture(con::screen()), before);
+  EXPECT_EQ(port->tones, test::concat({test::kPromptTone, test::kWrongKeyTune, test::kWrongKeyTune,
+                                       test::kWrongKeyTune, test::kWrongKeyTune, test::kWrongKeyTune}));
+  EXPECT_FALSE(fs::exists("OTHRNOTE.DAT"));
+}
+
+TEST_F(EntryForm, LAfterANoteClearsTheFormForTheNextAndKeepsTheTitleBar) {
+  start();
+  port->keys("a");
+  typeNote(kAcme);
+  port->keys("l");
+  EXPECT_TRUE(runNotes().scriptRanOut());
+  EXPECT_EQ(cells(8, 27, 28), "ANY OTHER NOTE CURRENTLY DUE");
+  EXPECT_EQ(cells(10, 30, 40), std::string(40, '_')) << "the first template of the next note";
+  EXPECT_EQ(cells(12, 30, 40), std::string(40, ' ')) << "later templates come with their turn";
+  EXPECT_EQ(cells(18, 60, 10), "$" + std::string(9, ' ')) << "amounts never show a template";
+  EXPECT_EQ(cells(12, 12, 16), "MAILING ADDRESS:");
+  EXPECT_EQ(cells(22, 20, 42), "AMOUNTS ARE TO BE ENTERED AS WHOLE DOLLARS");
+  EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), kAcmeLine);
+}
+
+// Failures while the data file is written end in the fatal report; what was written stays.
+TEST_F(EntryForm, ADataFileThatCannotBeWrittenEndsInTheFatalReport) {
+  struct Case {
+    std::string menuKey;
+    std::function<void()> prepare;
+    std::string code;
+  } cases[] = {
+      {"a", [] { fs::create_directory("OTHRNOTE.DAT"); }, "75"},
+      {"c", [] { fs::create_directory("OTHRNOTE.DAT"); }, "75"},
+      {"a", [] { fs::create_symlink("/dev/full", "OTHRNOTE.DAT"); }, "61"},  // a full disk
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.menuKey + " " + c.code);
+    fs::remove_all("OTHRNOTE.DAT");
+    c.prepare();
+    start();
+    port->keys(c.menuKey);
+    typeNote(kAcme);
+    port->keys("f");
+    test::RunEnd end = runNotes();
+    EXPECT_TRUE(end.ended);
+    EXPECT_NE(end.status, 0);
+    EXPECT_EQ(reportedCode(), c.code);
+    EXPECT_EQ(cells(2, 1, 23), " NOTIFY KESTRAL  <---- ");
+  }
+  EXPECT_TRUE(fs::is_symlink("OTHRNOTE.DAT"));
+}
+
+// Runs body in a child process as the unprivileged user "nobody" (tests run as root, who may
+// write anywhere) and returns its exit status.
+int asNobody(const std::function<int()>& body) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)
+      _exit(200);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 300;
+}
+
+TEST_F(EntryForm, AReadOnlyDirectoryEndsInTheFatalReportWithTheFileUnchanged) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to switch to an unprivileged user";
+  // The directory and the data file belong to root; the program runs as nobody.
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  struct Case {
+    std::string menuKey;
+    bool fileThere;
+  } cases[] = {{"a", true}, {"c", true}, {"a", false}};
+  const std::string old = numberedLines(1, 3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.menuKey + (c.fileThere ? " with a data file" : " without a data file"));
+    fs::remove("OTHRNOTE.DAT");
+    if (c.fileThere) test::writeFile("OTHRNOTE.DAT", old);
+    int code = asNobody([&] {
+      start();
+      port->keys(c.menuKey);
+      typeNote(kAcme);
+      port->keys("f");
+      test::RunEnd end = runNotes();
+      if (!end.ended) return 1;
+      const std::string reported = reportedCode();
+      return reported.empty() ? 2 : std::stoi(reported);
+    });
+    EXPECT_EQ(code, 70) << "permission denied";
+    if (c.fileThere) {
+      EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), old);
+    } else {
+      EXPECT_FALSE(fs::exists("OTHRNOTE.DAT"));
+    }
+  }
+}
+
+TEST_F(EntryForm, AFileSizeLimitReachedMidLineKeepsEveryWholeLineWritten) {
+  // The limit falls inside the second appended line: that line must not be left half written.
+  const std::string old = numberedLines(1, 2);
+  test::writeFile("OTHRNOTE.DAT", old);
+  const std::string first = numberedLine(3);
+  const rlim_t limit = old.size() + first.size() + 10;
+  int code = [&] {
+    pid_t pid = fork();
+    if (pid == 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      rlimit rl{};
+      getrlimit(RLIMIT_FSIZE, &rl);
+      rl.rlim_cur = limit;
+      if (setrlimit(RLIMIT_FSIZE, &rl) != 0) _exit(200);
+      start();
+      port->keys("c");
+      typeNote(numberedNote(3));
+      port->keys("l");
+      typeNote(numberedNote(4));
+      port->keys("f");
+      test::RunEnd end = runNotes();
+      if (!end.ended) _exit(1);
+      const std::string reported = reportedCode();
+      _exit(reported.empty() ? 2 : std::stoi(reported));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 300;
+  }();
+  EXPECT_NE(code, 1) << "the program went on as if the note had been written";
+  EXPECT_NE(code, 2);
+  EXPECT_NE(code, 200);
+  RecordProperty("reported_code", code);
+  EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), old + first);
+}
+
+}  // namespace
+}  // namespace notes
