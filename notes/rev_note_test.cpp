@@ -1,1 +1,212 @@
+// The note review, run through the program's menu on the scripted console.
+#include "rev_note.hpp"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "notes_scenario.hpp"
+#include "screen_util.hpp"
+
+namespace notes {
+namespace {
+
+using con::Cell;
+using test::cells;
+namespace fs = std::filesystem;
+
+Cell at(int row, int col) { return con::screen()[row - 1][col - 1]; }
+
+class Review : public NotesScenario {};
+
+TEST_F(Review, KeepsDeletesAndChangesNotesInFileOrder) {
+  struct Case {
+    std::string name;
+    std::string keys;  // after B
+    std::string file;  // OTHRNOTE.DAT afterwards
+    std::vector<test::Tone> tones;
+  } cases[] = {
+      {"D drops the second note", " d \x1b", numberedLine(1) + numberedLine(3),
+       test::concat({deleteTones(), test::kPromptTone})},
+      // Esc on a note, Enter, letters: all carry the note over; only Esc at the end leaves.
+      {"any other key keeps", "\x1b\rx\x1b", numberedLines(1, 3), test::kPromptTone},
+      {"a changed balance, kept by any key at the after-change bar",
+       " c" + std::string(10, ' ') + "\r99.5\rq \x1b",
+       numberedLine(1) + "\"N2\",\"A2\",\"C\",\"TX\",\"75001\",\"P\",\"X2\",\"01-01-90\",2.5,\"01-01-95\",99.5\r\n" +
+           numberedLine(3),
+       test::concat({test::kPromptTone, test::kPromptTone})},
+      {"C at the after-change bar runs another pass", "c\rFIRST\r" + std::string(10, ' ') + "c\rSECOND\r" +
+           std::string(10, ' ') + "   \x1b",
+       "\"SECOND\"" + numberedLine(1).substr(4) + numberedLines(2, 3),
+       test::concat({test::kPromptTone, test::kPromptTone, test::kPromptTone})},
+      {"every note deleted", "ddd\x1b", "", test::concat({deleteTones(), deleteTones(), deleteTones(),
+                                                         test::kPromptTone})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::writeFile("OTHRNOTE.DAT", numberedLines(1, 3));
+    start();
+    port->keys("b" + c.keys);
+    EXPECT_TRUE(runNotes().scriptRanOut());
+    EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), c.file);
+    EXPECT_EQ(fs::exists("OTHRNOTE.DAT"), !c.file.empty()) << "no notes kept leaves no data file";
+    EXPECT_FALSE(fs::exists("TEMP.DAT"));
+    EXPECT_EQ(port->tones, c.tones);
+    EXPECT_EQ(cells(10, 27, 28), "ANY OTHER CURRENTLY DUE NOTE") << "back at the menu";
+  }
+}
+
+TEST_F(Review, BarsOfTheReview) {
+  test::writeFile("BANKNOTE.DAT", numberedLines(1, 1));
+  start();
+  port->keys("b");
+  runNotes(kLenderNotes);
+  EXPECT_EQ(cells(22, 10, 62), kRecordBar);
+  EXPECT_EQ(at(22, 20), (Cell{'=', 4, 7}));
+  EXPECT_EQ(at(22, 59), (Cell{'=', 4, 7}));
+  EXPECT_TRUE(port->tones.empty()) << "the record bar has no tone";
+  EXPECT_EQ(cells(8, 32, 18), "NOTES DUE TO BANKS");
+
+  start();
+  port->keys("bc");
+  passAllFields();
+  runNotes(kLenderNotes);
+  EXPECT_EQ(cells(22, 10, 62), kAfterChangeBar);
+  EXPECT_EQ(at(22, 72), (Cell{' ', 0, 7})) << "the correction bar's last column is a blank";
+  EXPECT_EQ(port->tones, test::kPromptTone) << "only correction mode's tone";
+
+  // At the end of the file: the last note stays behind the end-of-file bar; keys other than Esc do
+  // nothing, without a sound.
+  start();
+  port->keys("b ");
+  port->keys("x\r ").key(con::key::F(1));
+  runNotes(kLenderNotes);
+  EXPECT_EQ(cells(22, 10, 62), std::string(19, ' ') + "* ESC = RETURN TO MENU *" + std::string(19, ' '));
+  EXPECT_EQ(at(22, 29), (Cell{'*', 20, 7}));
+  EXPECT_EQ(at(22, 52), (Cell{'*', 20, 7}));
+  EXPECT_EQ(at(22, 31), (Cell{'E', 0, 7}));
+  EXPECT_EQ(at(22, 35), (Cell{'=', 4, 7}));
+  EXPECT_EQ(cells(10, 30, 2), "N1");
+  EXPECT_EQ(port->tones, test::kPromptTone);
+  EXPECT_EQ(test::readFile("BANKNOTE.DAT"), numberedLine(1));
+  EXPECT_EQ(test::readFile("TEMP.DAT"), numberedLine(1)) << "the kept note waits in the scratch file";
+}
+
+TEST_F(Review, StoredValuesAreShownAndWrittenBackWithStateUpperCasedAndCentsKept) {
+  const std::string name = "a long name, longer than its forty columns" + std::string(4, '.');
+  const std::string line = "\"" + name + "\",\"\",\"x\",\"tx\",\"1\",\"\",\"\",\"1/15/89\",2500.75,\"\",12345678\r\n";
+  test::writeFile("OTHRNOTE.DAT", line + numberedLine(2));
+  start();
+  port->keys("b");
+  runNotes();
+  EXPECT_EQ(cells(10, 30, static_cast<int>(name.size())), name) << "a value runs past its place";
+  EXPECT_EQ(cells(14, 50, 2), "TX");
+  EXPECT_EQ(cells(14, 65, 5), "1    ");
+  EXPECT_EQ(cells(18, 27, 8), "1/-5/-9 ");
+  EXPECT_EQ(at(18, 29), (Cell{'-', 4, 0}));
+  EXPECT_EQ(at(18, 32), (Cell{'-', 4, 0}));
+  EXPECT_EQ(cells(18, 60, 10), "$    2,501");
+  EXPECT_EQ(cells(20, 60, 12), "$%12,345,678");
+  EXPECT_EQ(cells(20, 27, 8), "  -  -  ") << "an empty date still gets its dashes";
+
+  // The next note blanks each value place to its width only: the long name's tail stays.
+  start();
+  port->keys("b ");
+  runNotes();
+  EXPECT_EQ(cells(10, 30, static_cast<int>(name.size())), "N2" + std::string(38, ' ') + name.substr(40));
+  EXPECT_EQ(cells(20, 60, 12), "$        278") << "amounts are written over without blanking";
+
+  start();
+  port->keys("b  \x1b");
+  runNotes();
+  EXPECT_EQ(test::readFile("OTHRNOTE.DAT"),
+            "\"" + name + "\",\"\",\"x\",\"TX\",\"1\",\"\",\"\",\"1/15/89\",2500.75,\"\",12345678\r\n" +
+                numberedLine(2));
+}
+
+TEST_F(Review, AnEmptyDataFileShowsTheLabelsAndTheEndAtOnceAndEscRemovesIt) {
+  test::writeFile("OTHRNOTE.DAT", "");
+  start();
+  port->keys("b");
+  runNotes();
+  EXPECT_EQ(cells(10, 12, 17), "NAME OF CREDITOR:");
+  EXPECT_EQ(at(20, 43), (Cell{'C', 4, 0}));
+  EXPECT_EQ(cells(10, 30, 40), std::string(40, ' '));
+  EXPECT_EQ(cells(22, 31, 20), "ESC = RETURN TO MENU");
+  EXPECT_EQ(port->tones, test::kPromptTone);
+
+  start();
+  port->keys("b\x1b" "b");  // then B again: the file is gone
+  runNotes();
+  EXPECT_FALSE(fs::exists("OTHRNOTE.DAT"));
+  EXPECT_FALSE(fs::exists("TEMP.DAT"));
+  EXPECT_EQ(cells(22, 17, 48), "CURRENT FILE DOES NOT EXIST - HIT YOUR SPACE BAR");
+}
+
+TEST_F(Review, AStaleScratchFileNeverBecomesTheDataFile) {
+  struct Case {
+    std::string keys;
+    std::string file;
+  } cases[] = {{"dd\x1b", ""}, {"d \x1b", numberedLine(2)}, {"  \x1b", numberedLines(1, 2)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    test::writeFile("OTHRNOTE.DAT", numberedLines(1, 2));
+    test::writeFile("TEMP.DAT", numberedLines(7, 9));  // left by a run that was cut off
+    start();
+    port->keys("b" + c.keys);
+    EXPECT_TRUE(runNotes().scriptRanOut());
+    EXPECT_EQ(fs::exists("OTHRNOTE.DAT"), !c.file.empty());
+    EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), c.file);
+    EXPECT_FALSE(fs::exists("TEMP.DAT"));
+  }
+}
+
+// A damaged data file goes to the fatal report; the data file stays exactly as it was.
+TEST_F(Review, ADamagedDataFileEndsInTheFatalReportAndIsLeftAsItWas) {
+  struct Case {
+    std::string name;
+    std::string second;  // the line after a good first note
+    std::string code;
+  } cases[] = {
+      {"a note cut short", "\"N2\",\"A2\",\"C\"\r\n", "62"},
+      {"an amount that is not a number", "\"N2\",\"A2\",\"C\",\"TX\",\"75001\",\"P\",\"X2\",\"01-01-90\",abc,\"\",0\r\n",
+       "13"},
+      {"a file cut inside a note", "\"N2\",\"A2\",\"C\",\"TX\",\"7500", "13"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string damaged = numberedLine(1) + c.second;
+    test::writeFile("OTHRNOTE.DAT", damaged);
+    fs::remove("TEMP.DAT");
+    start();
+    port->keys("b ");
+    test::RunEnd end = runNotes();
+    EXPECT_TRUE(end.ended);
+    EXPECT_NE(end.status, 0);
+    EXPECT_EQ(reportedCode(), c.code);
+    EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), damaged);
+    EXPECT_EQ(test::readFile("TEMP.DAT"), numberedLine(1)) << "the notes carried over so far";
+
+    // The next review of a repaired file starts afresh.
+    test::writeFile("OTHRNOTE.DAT", numberedLines(1, 2));
+    start();
+    port->keys("b d\x1b");
+    EXPECT_TRUE(runNotes().scriptRanOut());
+    EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), numberedLine(1));
+    EXPECT_FALSE(fs::exists("TEMP.DAT"));
+  }
+}
+
+TEST_F(Review, AScratchFileThatCannotBeMadeEndsInTheFatalReportAndLeavesTheDataFile) {
+  test::writeFile("OTHRNOTE.DAT", numberedLines(1, 2));
+  fs::create_directory("TEMP.DAT");
+  start();
+  port->keys("b ");
+  test::RunEnd end = runNotes();
+  EXPECT_TRUE(end.ended);
+  EXPECT_EQ(reportedCode(), "75");
+  EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), numberedLines(1, 2));
+}
+
+}  // namespace
+}  // namespace notes
