@@ -58,7 +58,9 @@ void drawLabels(const Form& form) {
 Value readField(const Form& form, const Field& field, Pass pass) {
   switch (field.kind) {
     case Kind::Amount: return readAmount(form, field, pass);
-    case Kind::Custom: return field.custom->read(form, field, pass);
+    case Kind::Custom:
+      if (field.custom && field.custom->read) return field.custom->read(form, field, pass);
+      break;  // a custom row without its reader is read as a text field
     default: break;
   }
   put(field.row, field.valueColumn, kValueFg, kFieldBg, field.templ);
@@ -70,7 +72,8 @@ Value readField(const Form& form, const Field& field, Pass pass) {
       put(field.row, field.valueColumn, kValueFg, kFieldBg, text);
       break;
     case Kind::Date: drawDateDashes(field); break;
-    default: break;  // typed over: the typing stands
+    case Kind::TypedOver: break;  // the typing stands over the template
+    default: showText(field, text); break;
   }
   return text;
 }
@@ -83,7 +86,7 @@ Values readRecord(const Form& form) {
 }
 
 void showValue(const Field& field, Value& value) {
-  if (field.kind == Kind::Custom && field.custom->show) return field.custom->show(field, value);
+  if (field.kind == Kind::Custom && field.custom && field.custom->show) return field.custom->show(field, value);
   if (const double* amount = std::get_if<double>(&value)) {
     showAmount(field, *amount);
     return;

@@ -70,7 +70,7 @@ struct Field {
   std::string_view templ;  // underscores, "__-__-__" for a date, "" for an amount
   Kind kind = Kind::Text;
   int markerColumn = 0;    // the correction marker's column, as a rule labelColumn - 1
-  const CustomKind* custom = nullptr;  // for Kind::Custom
+  const CustomKind* custom = nullptr;  // for Kind::Custom; without one the row acts as a Text field
 };
 
 struct Form {
