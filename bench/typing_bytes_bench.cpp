@@ -1,0 +1,77 @@
+// Bytes sent to the terminal for one character typed into a field of the note entry form: the
+// entry form runs on a scripted console whose screens go through the terminal's screen writer,
+// and the bytes written for each keystroke are counted. Target: at most 8 bytes per character.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "console.hpp"
+#include "ent_note.hpp"
+#include "scripted_port.hpp"
+#include "terminal/screen_writer.hpp"
+
+namespace {
+
+class CountingPort : public con::ScriptedPort {
+ public:
+  CountingPort(con::term::ColorMode mode)
+      : con::ScriptedPort(con::localTime(1992, 12, 10, 9, 5, 30)), writer_(options(mode)) {}
+  void present(const con::Screen& screen, int row, int col, bool visible) override {
+    bytes.push_back(writer_.render(screen, row, col, visible).size());
+  }
+  std::vector<std::size_t> bytes;
+
+ private:
+  static con::term::WriterOptions options(con::term::ColorMode mode) {
+    con::term::WriterOptions o;
+    o.colors = mode;
+    return o;
+  }
+  con::term::ScreenWriter writer_;
+};
+
+}  // namespace
+
+int main() {
+  namespace fs = std::filesystem;
+  const fs::path old = fs::current_path();
+  std::string tmpl = (fs::temp_directory_path() / "velmora-typing-bench-XXXXXX").string();
+  const fs::path dir = mkdtemp(tmpl.data());
+  fs::current_path(dir);
+
+  const std::string typed = "FIRST NATIONAL CREDIT UNION";
+  bool within = true;
+  for (auto mode : {con::term::ColorMode::Indexed16, con::term::ColorMode::TrueColor}) {
+    auto owned = std::make_unique<CountingPort>(mode);
+    CountingPort* port = owned.get();
+    con::install(std::move(owned));
+    port->keys(typed);  // the script ends while the name is still being typed
+    try {
+      notes::enterNotes(notes::kCreditorNotes, "ENT");
+    } catch (const con::ScriptEnd&) {
+    }
+    const std::vector<std::size_t> bytes = port->bytes;
+    con::uninstall();
+    // The first present draws the whole form; each later one follows one typed character.
+    std::size_t most = 0, total = 0;
+    for (std::size_t i = 1; i < bytes.size(); ++i) {
+      most = std::max(most, bytes[i]);
+      total += bytes[i];
+    }
+    const std::size_t keys = bytes.size() - 1;
+    std::printf("%s: first screen %zu bytes; %zu characters typed, %.2f bytes each on average, at most %zu\n",
+                mode == con::term::ColorMode::TrueColor ? "24-bit colour" : "16 colours", bytes[0], keys,
+                keys ? double(total) / double(keys) : 0.0, most);
+    std::printf("  per character:");
+    for (std::size_t i = 1; i < bytes.size(); ++i) std::printf(" %zu", bytes[i]);
+    std::printf("\n");
+    within = within && most <= 8;
+  }
+  fs::current_path(old);
+  fs::remove_all(dir);
+  return within ? 0 : 1;
+}
