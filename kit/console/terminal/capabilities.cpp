@@ -1,0 +1,123 @@
+#include "capabilities.hpp"
+
+// The terminfo headers define many short macros; they stay inside this file.
+#include <curses.h>
+#include <term.h>
+
+#include <cstring>
+
+#include "console.hpp"
+
+namespace con::term {
+
+namespace {
+
+std::string str(const char* name) {
+  char* s = tigetstr(name);
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
+  return withoutPadding(s);
+}
+
+bool flag(const char* name) { return tigetflag(name) > 0; }
+
+bool setUp(const char* name, int fd) {
+  if (name == nullptr || *name == '\0') return false;
+  int err = 0;
+  if (setupterm(name, fd, &err) != OK) return false;
+  if (str("cup").empty()) {  // cannot address the cursor: of no use to a full-screen program
+    del_curterm(cur_term);
+    return false;
+  }
+  return true;
+}
+
+bool ansiCursor(const std::string& cup) {
+  auto at = [&cup](int r, int c) { return withoutPadding(tiparm(cup.c_str(), r, c)); };
+  return at(0, 0) == "\x1b[1;1H" && at(4, 9) == "\x1b[5;10H" && at(24, 79) == "\x1b[25;80H";
+}
+
+ColorMode colourMode(int colours, const char* colorterm) {
+  if (colorterm != nullptr &&
+      (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
+    return ColorMode::TrueColor;
+  }
+  return colours >= 16 ? ColorMode::Indexed16 : ColorMode::Indexed8;
+}
+
+}  // namespace
+
+std::string withoutPadding(const char* s) {
+  std::string out;
+  if (s == nullptr) return out;
+  for (const char* p = s; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = std::strchr(p, '>');
+      if (end != nullptr) {
+        p = end;
+        continue;
+      }
+    }
+    out += *p;
+  }
+  return out;
+}
+
+Capabilities loadCapabilities(int fd, const char* term, const char* colorterm) {
+  Capabilities caps;
+  const char* names[] = {term, "xterm-256color", "ansi"};
+  const char* found = nullptr;
+  for (const char* name : names) {
+    if (setUp(name, fd)) {
+      found = name;
+      break;
+    }
+  }
+  if (found == nullptr) {  // no terminal descriptions at all: what nearly every terminal takes
+    caps.writer.colors = colourMode(16, colorterm);
+    caps.enterScreen = "\x1b[?1049h";
+    caps.exitScreen = "\x1b[?1049l";
+    caps.autowrapOff = "\x1b[?7l";
+    caps.autowrapOn = "\x1b[?7h";
+    caps.resetColours = "\x1b[m";
+    return caps;
+  }
+
+  caps.description = found;
+  caps.writer.colors = colourMode(tigetnum("colors"), colorterm);
+  caps.writer.backgroundErase = flag("bce") && !str("ech").empty() && str("el") == "\x1b[K" &&
+                                str("clear").find("\x1b[2J") != std::string::npos;
+  caps.enterScreen = str("smcup");
+  caps.exitScreen = str("rmcup");
+  caps.autowrapOff = str("rmam");
+  caps.autowrapOn = str("smam");
+  caps.writer.lastCellWritable = !caps.autowrapOff.empty() || flag("xenl") || !flag("am");
+  caps.resetColours = str("sgr0");
+  if (caps.resetColours.empty()) caps.resetColours = "\x1b[m";
+  if (std::string s = str("civis"); !s.empty()) caps.writer.hideCursor = s;
+  if (std::string s = str("cnorm"); !s.empty()) caps.writer.showCursor = s;
+  std::string cup = str("cup");
+  if (!ansiCursor(cup)) {
+    caps.writer.cursorAddress = [cup](int row, int col) {
+      return withoutPadding(tiparm(cup.c_str(), row - 1, col - 1));
+    };
+  }
+
+  const std::pair<const char*, std::string> keyCaps[] = {
+      {"kcuu1", key::Up},     {"kcud1", key::Down},      {"kcub1", key::Left},
+      {"kcuf1", key::Right},  {"khome", key::Home},      {"kend", key::End},
+      {"kich1", key::Insert}, {"kdch1", key::Delete},    {"kpp", key::PageUp},
+      {"knp", key::PageDown}, {"kcbt", key::extended(15)}, {"kf1", key::F(1)},
+      {"kf2", key::F(2)},     {"kf3", key::F(3)},        {"kf4", key::F(4)},
+      {"kf5", key::F(5)},     {"kf6", key::F(6)},        {"kf7", key::F(7)},
+      {"kf8", key::F(8)},     {"kf9", key::F(9)},        {"kf10", key::F(10)},
+      {"kf11", key::F(11)},   {"kf12", key::F(12)},
+  };
+  for (const auto& [name, k] : keyCaps) {
+    std::string seq = str(name);
+    if (seq.size() >= 2 && seq[0] == '\x1b') caps.keys.emplace_back(seq, k);
+  }
+  del_curterm(cur_term);
+  return caps;
+}
+
+}  // namespace con::term

@@ -1,0 +1,354 @@
+#include "key_decoder.hpp"
+
+#include <algorithm>
+
+#include "console.hpp"
+#include "cp437.hpp"
+
+namespace con::term {
+
+namespace {
+
+constexpr char kEsc = '\x1b';
+
+Input keyInput(std::string k) { return Input{Input::Kind::Key, std::move(k), {}}; }
+Input refused() { return Input{Input::Kind::Refused, {}, {}}; }
+
+// A character typed (or named by a sequence) as its code page 437 key. Bytes below 32 and 127 are
+// the control keys (Enter, Backspace, ...): a character whose glyph has such a code cannot be told
+// from that key, so it is refused rather than acted on.
+Input typed(char32_t c) {
+  if (c < 0x20) {
+    if (c == '\r' || c == '\n') return keyInput(key::Enter);
+    if (c == 8) return keyInput(key::Backspace);
+    if (c == 0) return keyInput(key::extended(3));
+    return keyInput(std::string(1, static_cast<char>(c)));
+  }
+  if (c == 0x7F) return keyInput(key::Backspace);
+  auto b = unicodeToCp437(c);
+  if (!b || *b < 0x20 || *b == 0x7F) return refused();
+  return keyInput(std::string(1, static_cast<char>(*b)));
+}
+
+// The numbered keys of "CSI n ~" (xterm, rxvt, Linux console, screen).
+std::optional<std::string> tildeKey(int n) {
+  switch (n) {
+    case 1:
+    case 7: return key::Home;
+    case 2: return key::Insert;
+    case 3: return key::Delete;
+    case 4:
+    case 8: return key::End;
+    case 5: return key::PageUp;
+    case 6: return key::PageDown;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return key::F(n - 10);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return key::F(n - 11);
+    case 23: return key::F(11);
+    case 24: return key::F(12);
+    default: return std::nullopt;
+  }
+}
+
+std::optional<std::string> letterKey(char final) {
+  switch (final) {
+    case 'A':
+    case 'a': return key::Up;
+    case 'B':
+    case 'b': return key::Down;
+    case 'C':
+    case 'c': return key::Right;
+    case 'D':
+    case 'd': return key::Left;
+    case 'H': return key::Home;
+    case 'F': return key::End;
+    case 'P': return key::F(1);
+    case 'Q': return key::F(2);
+    case 'R': return key::F(3);
+    case 'S': return key::F(4);
+    default: return std::nullopt;
+  }
+}
+
+// Parameters "a;b:c;d" as numbers (sub-parameters after ':' dropped; missing ones are -1).
+std::vector<int> numbers(std::string_view params) {
+  std::vector<int> out;
+  int value = -1;
+  bool sub = false;
+  for (char c : params) {
+    if (c == ';') {
+      out.push_back(value);
+      value = -1;
+      sub = false;
+    } else if (c == ':') {
+      sub = true;
+    } else if (c >= '0' && c <= '9' && !sub) {
+      value = std::min(value < 0 ? 0 : value, 100000) * 10 + (c - '0');
+    }
+  }
+  out.push_back(value);
+  return out;
+}
+
+bool isParam(unsigned char c) { return c >= 0x30 && c <= 0x3F; }
+bool isIntermediate(unsigned char c) { return c >= 0x20 && c <= 0x2F; }
+bool isFinal(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
+
+std::optional<Input> mousePress(int button, int col, int row) {
+  // Bits 0-1: button (0 = left); 32: motion; 64 and up: wheel and extra buttons. Shift, Alt and
+  // Ctrl (4, 8, 16) are ignored like every modifier.
+  if ((button & 3) != 0 || (button & ~0x1C) != 0) return std::nullopt;
+  if (row < 1 || col < 1) return std::nullopt;
+  Input in;
+  in.kind = Input::Kind::Mouse;
+  in.press = {row, col};
+  return in;
+}
+
+}  // namespace
+
+void KeyDecoder::addSequence(std::string sequence, std::string k) {
+  if (sequence.size() < 2 || sequence[0] != kEsc || k.empty()) return;
+  for (auto& entry : table_) {
+    if (entry.first == sequence) {
+      entry.second = std::move(k);
+      return;
+    }
+  }
+  table_.emplace_back(std::move(sequence), std::move(k));
+}
+
+void KeyDecoder::feed(std::string_view bytes, TimePoint now) {
+  if (bytes.empty()) return;
+  pending_.append(bytes);
+  last_ = now;
+  decode(false);
+}
+
+std::optional<Input> KeyDecoder::next(TimePoint now) {
+  if (ready_.empty() && !pending_.empty()) {
+    auto d = deadline();
+    if (d && now >= *d) decode(true);
+  }
+  if (ready_.empty()) return std::nullopt;
+  Input in = std::move(ready_.front());
+  ready_.pop_front();
+  return in;
+}
+
+std::optional<KeyDecoder::TimePoint> KeyDecoder::deadline() const {
+  if (pending_.empty()) return std::nullopt;
+  bool onlyEsc = pending_.find_first_not_of(kEsc) == std::string::npos;
+  return last_ + (onlyEsc ? std::chrono::duration_cast<std::chrono::steady_clock::duration>(kEscTimeout)
+                          : std::chrono::duration_cast<std::chrono::steady_clock::duration>(kSequenceTimeout));
+}
+
+void KeyDecoder::clear() {
+  pending_.clear();
+  ready_.clear();
+}
+
+// With timedOut, nothing more will come for the bytes held: every step then takes bytes.
+void KeyDecoder::decode(bool timedOut) {
+  std::size_t pos = 0;
+  while (pos < pending_.size()) {
+    Step s = parse(std::string_view(pending_).substr(pos), timedOut);
+    if (s.length == 0) break;
+    if (s.input) ready_.push_back(std::move(*s.input));
+    pos += s.length;
+  }
+  pending_.erase(0, pos);
+}
+
+KeyDecoder::Step KeyDecoder::parse(std::string_view b, bool timedOut) const {
+  unsigned char c = static_cast<unsigned char>(b[0]);
+  if (c == 0x1B) return parseEscape(b, timedOut);
+  if (c == '\r') {
+    // CR LF together is one Enter (terminals in newline mode, pasted DOS lines).
+    std::size_t n = b.size() >= 2 && b[1] == '\n' ? 2 : 1;
+    return {n, keyInput(key::Enter)};
+  }
+  if (c < 0x80) return {1, typed(c)};
+  return parseUtf8(b, timedOut);
+}
+
+std::optional<KeyDecoder::Step> KeyDecoder::matchTable(std::string_view b, bool timedOut) const {
+  std::size_t best = 0;
+  const std::string* bestKey = nullptr;
+  bool longerPossible = false;
+  for (const auto& [seq, k] : table_) {
+    if (b.substr(0, seq.size()) == seq) {
+      if (seq.size() > best) {
+        best = seq.size();
+        bestKey = &k;
+      }
+    } else if (b.size() < seq.size() && std::string_view(seq).substr(0, b.size()) == b) {
+      longerPossible = true;
+    }
+  }
+  if (longerPossible && !timedOut) return Step{};
+  if (bestKey) return Step{best, keyInput(*bestKey)};
+  return std::nullopt;
+}
+
+KeyDecoder::Step KeyDecoder::parseEscape(std::string_view b, bool timedOut) const {
+  if (b.size() == 1) return timedOut ? Step{1, keyInput(key::Esc)} : Step{};
+  if (auto s = matchTable(b, timedOut)) return *s;
+  unsigned char c = static_cast<unsigned char>(b[1]);
+  if (c == '[') return parseCsi(b, timedOut);
+  if (c == 'O') return parseSs3(b, timedOut);
+  if (c == 0x1B) {
+    // Esc Esc [ ... is a key with Alt (rxvt); otherwise two presses of Esc.
+    if (b.size() == 2) return timedOut ? Step{1, keyInput(key::Esc)} : Step{};
+    if (b[2] == '[' || b[2] == 'O') {
+      Step s = parseEscape(b.substr(1), timedOut);
+      if (s.length == 0) return s;
+      return {s.length + 1, s.input};
+    }
+    return {1, keyInput(key::Esc)};
+  }
+  if (c >= 0xC0) {  // Alt with a UTF-8 character: swallowed with all its bytes
+    Step s = parseUtf8(b.substr(1), timedOut);
+    if (s.length == 0) return s;
+    return {s.length + 1, std::nullopt};
+  }
+  return {2, std::nullopt};  // Alt with a key: not a key of ours
+}
+
+KeyDecoder::Step KeyDecoder::parseCsi(std::string_view b, bool timedOut) const {
+  auto incomplete = [&]() -> Step {
+    if (timedOut || b.size() >= kMaxSequence) return {b.size(), std::nullopt};
+    return {};
+  };
+  if (b.size() == 2) return incomplete();
+
+  if (b[2] == '[') {  // Linux console F1-F5: Esc [ [ A..E
+    if (b.size() == 3) return incomplete();
+    unsigned char c = static_cast<unsigned char>(b[3]);
+    if (c >= 'A' && c <= 'E') return {4, keyInput(key::F(c - 'A' + 1))};
+    if (isFinal(c)) return {4, std::nullopt};
+    return {3, std::nullopt};
+  }
+
+  if (b[2] == 'M') {  // the original mouse report: Esc [ M and three bytes
+    if (b.size() < 6) return incomplete();
+    int button = static_cast<unsigned char>(b[3]) - 32;
+    int col = static_cast<unsigned char>(b[4]) - 32;
+    int row = static_cast<unsigned char>(b[5]) - 32;
+    return {6, mousePress(button, col, row)};
+  }
+
+  // Parameters, intermediates, final byte.
+  std::size_t j = 2;
+  while (j < b.size() && isParam(static_cast<unsigned char>(b[j]))) ++j;
+  std::size_t paramEnd = j;
+  std::string_view params = b.substr(2, paramEnd - 2);
+  bool privateParams = !params.empty() && (params[0] == '<' || params[0] == '=' ||
+                                           params[0] == '>' || params[0] == '?');
+  char final = 0;
+  if (j < b.size() && b[j] == '$' && !privateParams) {
+    final = '$';  // rxvt's shifted keys end in '$'
+  } else {
+    while (j < b.size() && isIntermediate(static_cast<unsigned char>(b[j]))) ++j;
+    if (j >= b.size()) return incomplete();
+    unsigned char c = static_cast<unsigned char>(b[j]);
+    if (!isFinal(c)) return {j, std::nullopt};  // broken off: swallowed up to the stray byte
+    final = static_cast<char>(c);
+  }
+  if (j + 1 > kMaxSequence) return {j + 1, std::nullopt};
+  Step step{j + 1, std::nullopt};
+  bool intermediates = j > paramEnd;
+
+  if (!params.empty() && params[0] == '<') {  // SGR mouse report: Esc [ < b ; x ; y M (press)
+    if (final == 'M' && !intermediates) {
+      auto n = numbers(params.substr(1));
+      if (n.size() == 3) step.input = mousePress(n[0], n[1], n[2]);
+    }
+    return step;
+  }
+  if (privateParams || intermediates) return step;
+
+  auto n = numbers(params);
+  switch (final) {
+    case '~':
+    case '$':
+    case '^':
+    case '@':
+      if (final == '~' && n.size() == 3 && n[0] == 27 && n[2] >= 0) {  // xterm modifyOtherKeys
+        step.input = typed(static_cast<char32_t>(n[2]));
+      } else if (auto k = tildeKey(n[0])) {
+        step.input = keyInput(*k);
+      }
+      return step;
+    case 'u':  // a key in the "CSI code ; modifiers u" form
+      if (n[0] >= 0 && n[0] <= 0x10FFFF) step.input = typed(static_cast<char32_t>(n[0]));
+      return step;
+    case 'Z':
+      step.input = keyInput(key::extended(15));  // Shift+Tab
+      return step;
+    default:
+      if (auto k = letterKey(final)) step.input = keyInput(*k);
+      return step;
+  }
+}
+
+KeyDecoder::Step KeyDecoder::parseSs3(std::string_view b, bool timedOut) const {
+  // Esc O, then (old modified forms) digits and ';', then one letter.
+  std::size_t j = 2;
+  while (j < b.size() && j < kMaxSequence && ((b[j] >= '0' && b[j] <= '9') || b[j] == ';')) ++j;
+  if (j >= b.size()) {
+    if (timedOut || b.size() >= kMaxSequence) return {b.size(), std::nullopt};
+    return {};
+  }
+  unsigned char c = static_cast<unsigned char>(b[j]);
+  if (!isFinal(c)) return {j, std::nullopt};
+  Step step{j + 1, std::nullopt};
+  if (auto k = letterKey(static_cast<char>(c))) {
+    step.input = keyInput(*k);
+  } else if (c == 'M') {
+    step.input = keyInput(key::Enter);  // keypad Enter
+  } else if (c >= 'j' && c <= 'y') {    // keypad in application mode
+    static constexpr char kPad[] = "*+,-./0123456789";
+    step.input = keyInput(std::string(1, kPad[c - 'j']));
+  } else if (c == 'X') {
+    step.input = keyInput("=");
+  }
+  return step;
+}
+
+KeyDecoder::Step KeyDecoder::parseUtf8(std::string_view b, bool timedOut) const {
+  unsigned char lead = static_cast<unsigned char>(b[0]);
+  std::size_t len;
+  char32_t cp;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    len = 2;
+    cp = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    len = 3;
+    cp = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    len = 4;
+    cp = lead & 0x07;
+  } else {
+    return {1, refused()};  // a stray continuation byte, or a lead byte UTF-8 never uses
+  }
+  for (std::size_t k = 1; k < len; ++k) {
+    if (k >= b.size()) return timedOut ? Step{b.size(), refused()} : Step{};
+    unsigned char c = static_cast<unsigned char>(b[k]);
+    if ((c & 0xC0) != 0x80) return {k, refused()};
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  bool overlong = (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
+  bool surrogate = cp >= 0xD800 && cp <= 0xDFFF;
+  if (overlong || surrogate || cp > 0x10FFFF) return {len, refused()};
+  return {len, typed(cp)};
+}
+
+}  // namespace con::term

@@ -1,0 +1,200 @@
+#include "restore.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace con::term::restore {
+
+namespace {
+
+constexpr int kTerminating[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr int kCrashes[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kMaxSignal = 65;
+
+struct Armed {
+  int fd = -1;
+  termios saved{};
+  termios raw{};
+  char leave[512];
+  std::size_t leaveLength = 0;
+  char enter[512];
+  std::size_t enterLength = 0;
+};
+
+Armed g_armed;
+volatile sig_atomic_t g_isArmed = 0;
+volatile sig_atomic_t g_resized = 0;
+volatile sig_atomic_t g_continued = 0;
+int g_wakeFd = -1;
+bool g_installed = false;
+struct sigaction g_previous[kMaxSignal];
+bool g_handled[kMaxSignal];
+
+void writeAllOrGiveUp(int fd, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    ssize_t n = ::write(fd, bytes, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    length -= static_cast<std::size_t>(n);
+  }
+}
+
+void wake() {
+  if (g_wakeFd >= 0) {
+    int saved = errno;
+    char c = 'w';
+    [[maybe_unused]] ssize_t n = ::write(g_wakeFd, &c, 1);
+    errno = saved;
+  }
+}
+
+// The terminal given back, with nothing but async-signal-safe calls. The write does not block: a
+// terminal that takes no more output must not keep a dying program alive.
+void giveBack() {
+  if (!g_isArmed) return;
+  int saved = errno;
+  int flags = ::fcntl(g_armed.fd, F_GETFL);
+  if (flags >= 0) ::fcntl(g_armed.fd, F_SETFL, flags | O_NONBLOCK);
+  writeAllOrGiveUp(g_armed.fd, g_armed.leave, g_armed.leaveLength);
+  ::tcsetattr(g_armed.fd, TCSANOW, &g_armed.saved);
+  if (flags >= 0) ::fcntl(g_armed.fd, F_SETFL, flags);
+  errno = saved;
+}
+
+void takeBack() {
+  if (!g_isArmed) return;
+  int saved = errno;
+  ::tcsetattr(g_armed.fd, TCSANOW, &g_armed.raw);
+  writeAllOrGiveUp(g_armed.fd, g_armed.enter, g_armed.enterLength);
+  errno = saved;
+}
+
+void onResize(int) {
+  g_resized = 1;
+  wake();
+}
+
+void onContinue(int) {
+  takeBack();
+  g_continued = 1;
+  wake();
+}
+
+void onStop(int) {
+  giveBack();
+  // Stop as the signal would have without us; the handler goes on here once continued.
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  struct sigaction ours {};
+  ::sigaction(SIGTSTP, &dfl, &ours);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(SIGTSTP);
+  ::sigaction(SIGTSTP, &ours, nullptr);
+}
+
+// Terminating signals and crashes: terminal back, then the signal's own (or earlier) handling.
+void onFatal(int sig, siginfo_t* info, void*) {
+  giveBack();
+  g_isArmed = 0;
+  ::sigaction(sig, &g_previous[sig], nullptr);
+  // A fault comes back by itself when the faulting instruction runs again, with its real details;
+  // a sent signal is sent again.
+  if (info == nullptr || info->si_code <= 0 || sig == SIGABRT || sig == SIGTERM ||
+      sig == SIGHUP || sig == SIGINT || sig == SIGQUIT) {
+    ::raise(sig);
+  }
+}
+
+void handle(int sig, void (*handler)(int)) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  if (::sigaction(sig, &sa, &g_previous[sig]) == 0) g_handled[sig] = true;
+}
+
+void handleFatal(int sig) {
+  struct sigaction old {};
+  ::sigaction(sig, nullptr, &old);
+  if (old.sa_handler == SIG_IGN && !(old.sa_flags & SA_SIGINFO)) return;  // stays ignored
+  struct sigaction sa {};
+  sa.sa_sigaction = onFatal;
+  sigemptyset(&sa.sa_mask);
+  // Deferring nothing, so that raising the signal again inside the handler takes effect at once.
+  sa.sa_flags = SA_SIGINFO | SA_NODEFER;
+  if (::sigaction(sig, &sa, &g_previous[sig]) == 0) g_handled[sig] = true;
+}
+
+}  // namespace
+
+void install(int wakeFd) {
+  if (g_installed) uninstall();
+  g_wakeFd = wakeFd;
+  std::fill(std::begin(g_handled), std::end(g_handled), false);
+  for (int sig : kTerminating) handleFatal(sig);
+  for (int sig : kCrashes) handleFatal(sig);
+  handle(SIGWINCH, onResize);
+  handle(SIGCONT, onContinue);
+  struct sigaction old {};
+  ::sigaction(SIGTSTP, nullptr, &old);
+  if (old.sa_handler != SIG_IGN) handle(SIGTSTP, onStop);
+  g_installed = true;
+}
+
+void uninstall() {
+  if (!g_installed) return;
+  for (int sig = 1; sig < kMaxSignal; ++sig) {
+    if (g_handled[sig]) {
+      ::sigaction(sig, &g_previous[sig], nullptr);
+      g_handled[sig] = false;
+    }
+  }
+  g_wakeFd = -1;
+  g_installed = false;
+}
+
+void arm(int fd, const termios& saved, const termios& raw, std::string_view leaveBytes,
+         std::string_view enterBytes) {
+  // The handlers must never see half an update.
+  sigset_t all, old;
+  sigfillset(&all);
+  ::sigprocmask(SIG_BLOCK, &all, &old);
+  g_isArmed = 0;
+  g_armed.fd = fd;
+  g_armed.saved = saved;
+  g_armed.raw = raw;
+  // A byte that cancels any sequence the program was in the middle of writing.
+  g_armed.leave[0] = '\x18';
+  g_armed.leaveLength = 1 + std::min(leaveBytes.size(), sizeof g_armed.leave - 1);
+  std::memcpy(g_armed.leave + 1, leaveBytes.data(), g_armed.leaveLength - 1);
+  g_armed.enterLength = std::min(enterBytes.size(), sizeof g_armed.enter);
+  std::memcpy(g_armed.enter, enterBytes.data(), g_armed.enterLength);
+  g_isArmed = 1;
+  ::sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+void disarm() { g_isArmed = 0; }
+
+bool takeResized() {
+  if (!g_resized) return false;
+  g_resized = 0;
+  return true;
+}
+
+bool takeContinued() {
+  if (!g_continued) return false;
+  g_continued = 0;
+  return true;
+}
+
+}  // namespace con::term::restore

@@ -1,0 +1,81 @@
+// con::runMain on the terminal: the way every program starts and ends.
+#include "run_main.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <exception>
+#include <string>
+
+#include "console.hpp"
+#include "cp437.hpp"
+#include "terminal_port.hpp"
+
+namespace con {
+
+namespace {
+
+// A text for standard error: code page 437 shown as UTF-8, and no byte that a terminal would take
+// as a control: every control code becomes its glyph, except line ends.
+std::string forStandardError(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\r') {
+      if (i + 1 < text.size() && text[i + 1] == '\n') continue;
+      out += '\n';
+    } else if (c == '\n' || (c >= 0x20 && c < 0x7F)) {
+      out += static_cast<char>(c);
+    } else {
+      appendUtf8(out, cp437ToUnicode(c));
+    }
+  }
+  if (!out.empty() && out.back() != '\n') out += '\n';
+  return out;
+}
+
+void toStandardError(const std::string& text) {
+  std::string s = forStandardError(text);
+  const char* p = s.data();
+  std::size_t left = s.size();
+  while (left > 0) {
+    ssize_t n = ::write(STDERR_FILENO, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+int runMain(const std::function<void()>& program) {
+  const std::string name = program_invocation_short_name;
+  std::unique_ptr<term::TerminalPort> port;
+  try {
+    port = term::TerminalPort::open();
+  } catch (const term::NoTerminal& e) {
+    toStandardError(name + ": " + e.what());
+    return 1;
+  }
+  install(std::move(port));
+  int status = 0;
+  std::string message;
+  try {
+    program();
+  } catch (const ProgramEnd& end) {
+    status = end.status;
+    message = end.message;
+  } catch (const std::exception& e) {
+    status = 70;
+    message = name + ": internal error: " + e.what();
+  } catch (...) {
+    status = 70;
+    message = name + ": internal error";
+  }
+  uninstall();  // the terminal is given back here, before anything goes to standard error
+  if (!message.empty()) toStandardError(message);
+  return status;
+}
+
+}  // namespace con

@@ -1,0 +1,315 @@
+#include "screen_writer.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "cp437.hpp"
+
+namespace con::term {
+
+namespace {
+
+constexpr std::array<std::uint32_t, 16> kIbmRgb = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+constexpr std::array<int, 8> kAnsiOfIbm = {0, 4, 2, 6, 1, 5, 3, 7};
+
+char32_t glyphOf(std::uint8_t ch) { return ch == 0 ? U' ' : cp437ToUnicode(ch); }
+bool isBlank(const Cell& c) { return glyphOf(c.ch) == U' '; }
+
+std::size_t utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+std::size_t digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
+
+void appendNumber(std::string& out, int n) {
+  char buf[16];
+  int len = std::snprintf(buf, sizeof buf, "%d", n);
+  out.append(buf, static_cast<std::size_t>(len));
+}
+
+void appendRgb(std::string& out, const char* prefix, int colour) {
+  std::uint32_t rgb = kIbmRgb[static_cast<std::size_t>(colour)];
+  out += prefix;
+  appendNumber(out, static_cast<int>(rgb >> 16));
+  out += ';';
+  appendNumber(out, static_cast<int>((rgb >> 8) & 0xFF));
+  out += ';';
+  appendNumber(out, static_cast<int>(rgb & 0xFF));
+}
+
+// "ESC [ n letter", with n left out where 1 is the default.
+void appendCsi(std::string& out, int n, char letter) {
+  out += "\x1b[";
+  if (n != 1) appendNumber(out, n);
+  out += letter;
+}
+
+}  // namespace
+
+std::uint32_t ibmRgb(int colour) { return kIbmRgb[static_cast<std::size_t>(colour & 15)]; }
+int ansiOf(int ibm) { return kAnsiOfIbm[static_cast<std::size_t>(ibm & 7)]; }
+
+ScreenWriter::ScreenWriter(WriterOptions options) : options_(std::move(options)) {}
+
+void ScreenWriter::invalidate(int windowRows, int windowCols) {
+  valid_ = false;
+  windowRows_ = windowRows > 0 ? windowRows : kRows;
+  windowCols_ = windowCols > 0 ? windowCols : kCols;
+  pen_ = Pen{};
+  curRow_ = curCol_ = 0;
+  cursorShown_ = -1;
+}
+
+bool ScreenWriter::looksSame(const Shown& shown, const Cell& want) const {
+  if (!shown.known) return false;
+  char32_t g = glyphOf(want.ch);
+  if (shown.glyph != g || shown.bg != want.bg) return false;
+  // A blank shows only its background: its foreground and blinking cannot be seen.
+  return g == U' ' || shown.fg == want.fg;
+}
+
+void ScreenWriter::setPen(int fg, int bg, int blink, std::string& out) {
+  int bold = options_.colors == ColorMode::Indexed8 && fg >= 8 ? 1 : 0;
+  if (pen_.fg == fg && pen_.bg == bg && pen_.blink == blink && pen_.bold == bold) return;
+  std::string p;
+  auto add = [&p](const char* s) {
+    if (!p.empty()) p += ';';
+    p += s;
+  };
+  bool reset = !pen_.known();
+  if (reset) add("0");
+  if (reset ? blink : pen_.blink != blink) add(blink ? "5" : "25");
+  if (reset ? bold : pen_.bold != bold) add(bold ? "1" : "22");
+  if (reset || pen_.fg != fg) {
+    if (!p.empty()) p += ';';
+    switch (options_.colors) {
+      case ColorMode::TrueColor: appendRgb(p, "38;2;", fg); break;
+      case ColorMode::Indexed16: appendNumber(p, (fg < 8 ? 30 : 90) + ansiOf(fg)); break;
+      case ColorMode::Indexed8: appendNumber(p, 30 + ansiOf(fg)); break;
+    }
+  }
+  if (reset || pen_.bg != bg) {
+    if (!p.empty()) p += ';';
+    if (options_.colors == ColorMode::TrueColor) {
+      appendRgb(p, "48;2;", bg);
+    } else {
+      appendNumber(p, 40 + ansiOf(bg));
+    }
+  }
+  out += "\x1b[";
+  out += p;
+  out += 'm';
+  pen_ = Pen{fg, bg, blink, bold};
+}
+
+void ScreenWriter::setPenFor(const Cell& cell, std::string& out) {
+  setPen(cell.fg & 15, cell.bg & 7, cell.fg >= 16 ? 1 : 0, out);
+}
+
+void ScreenWriter::setBackground(int bg, std::string& out) {
+  if (pen_.known()) {
+    setPen(pen_.fg, bg, pen_.blink, out);
+  } else {
+    setPen(7, bg, 0, out);
+  }
+}
+
+std::string ScreenWriter::moveSequence(int row, int col) const {
+  if (curRow_ == row && curCol_ == col) return {};
+  std::string best;
+  if (options_.cursorAddress) {
+    best = options_.cursorAddress(row, col);
+  } else {
+    best = "\x1b[";
+    if (row != 1 || col != 1) appendNumber(best, row);
+    if (col != 1) {
+      best += ';';
+      appendNumber(best, col);
+    }
+    best += 'H';
+    if (curRow_ > 0 && curCol_ > 0) {
+      auto consider = [&best](std::string s) {
+        if (s.size() < best.size()) best = std::move(s);
+      };
+      std::string s;
+      if (row == curRow_) {
+        if (col > curCol_) {
+          appendCsi(s, col - curCol_, 'C');
+          consider(s);
+        } else {
+          if (curCol_ - col == 1) {
+            consider("\b");
+          } else {
+            appendCsi(s, curCol_ - col, 'D');
+            consider(s);
+          }
+          s = "\r";
+          if (col > 1) appendCsi(s, col - 1, 'C');
+          consider(s);
+        }
+      } else {
+        if (col == 1 && row == curRow_ + 1) consider("\r\n");
+        if (col == curCol_) {
+          appendCsi(s, row > curRow_ ? row - curRow_ : curRow_ - row, row > curRow_ ? 'B' : 'A');
+          consider(s);
+        }
+      }
+    }
+  }
+  return best;
+}
+
+void ScreenWriter::moveTo(int row, int col, std::string& out) {
+  out += moveSequence(row, col);
+  curRow_ = row;
+  curCol_ = col;
+}
+
+void ScreenWriter::put(int row, int col, const Cell& cell, std::string& out) {
+  moveTo(row, col, out);
+  char32_t g = glyphOf(cell.ch);
+  if (g == U' ') {
+    setBackground(cell.bg & 7, out);
+  } else {
+    setPenFor(cell, out);
+  }
+  appendUtf8(out, g);
+  shown_[row - 1][col - 1] = Shown{g, cell.fg, cell.bg, true};
+  if (col < kCols) {
+    curCol_ = col + 1;
+  } else {
+    curRow_ = curCol_ = 0;  // at the margin terminals differ: the next write places the cursor
+  }
+}
+
+void ScreenWriter::fullClear(const Screen& screen, std::string& out) {
+  out += "\x1b[0m";
+  pen_ = Pen{-1, -1, 0, 0};
+  curRow_ = curCol_ = 0;
+  // The background most cells have is the one to clear with; then most blanks need no writing.
+  std::array<int, 8> bgCount{};
+  std::array<int, 16 * 8> fgCount{};
+  for (const auto& row : screen) {
+    for (const Cell& c : row) {
+      ++bgCount[c.bg & 7];
+      if (!isBlank(c)) ++fgCount[(c.bg & 7) * 16 + (c.fg & 15)];
+    }
+  }
+  int bg = static_cast<int>(std::max_element(bgCount.begin(), bgCount.end()) - bgCount.begin());
+  auto fgBegin = fgCount.begin() + bg * 16;
+  int fg = static_cast<int>(std::max_element(fgBegin, fgBegin + 16) - fgBegin);
+  if (fgBegin[fg] == 0) fg = 7;
+
+  bool exact = windowRows_ <= kRows && windowCols_ <= kCols;
+  if (options_.backgroundErase && exact) {
+    setPen(fg, bg, 0, out);
+    out += "\x1b[H\x1b[2J";
+  } else if (options_.backgroundErase) {
+    // A larger window: its rest stays in the terminal's own colours.
+    out += "\x1b[H\x1b[2J";
+    curRow_ = curCol_ = 1;
+    setPen(fg, bg, 0, out);
+    for (int r = 1; r <= kRows; ++r) {
+      moveTo(r, 1, out);
+      out += "\x1b[80X";
+    }
+  } else {
+    out += "\x1b[H\x1b[2J";
+  }
+  if (curRow_ == 0) curRow_ = curCol_ = 1;
+  for (auto& row : shown_) {
+    for (Shown& s : row) s = Shown{U' ', static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg),
+                                   options_.backgroundErase};
+  }
+  valid_ = true;
+}
+
+void ScreenWriter::render(const Screen& screen, int cursorRow, int cursorCol, bool cursorVisible,
+                          std::string& out) {
+  if (!valid_) fullClear(screen, out);
+  for (int r = 0; r < kRows; ++r) {
+    const Row& want = screen[static_cast<std::size_t>(r)];
+    int c = 0;
+    while (c < kCols) {
+      const Cell& cell = want[static_cast<std::size_t>(c)];
+      if (looksSame(shown_[r][c], cell)) {
+        ++c;
+        continue;
+      }
+      bool lastCell = r == kRows - 1 && c == kCols - 1;
+
+      // A run of blanks of one background: erased when that is shorter than writing it.
+      if (options_.backgroundErase && isBlank(cell)) {
+        int end = c;
+        int lastChanged = c;
+        while (end < kCols && isBlank(want[static_cast<std::size_t>(end)]) &&
+               want[static_cast<std::size_t>(end)].bg == cell.bg) {
+          if (!looksSame(shown_[r][end], want[static_cast<std::size_t>(end)])) lastChanged = end;
+          ++end;
+        }
+        int n = lastChanged - c + 1;
+        bool moreOnRow = false;
+        for (int k = end; k < kCols && !moreOnRow; ++k) {
+          moreOnRow = !looksSame(shown_[r][k], want[static_cast<std::size_t>(k)]);
+        }
+        bool toEnd = end == kCols;
+        int eraseCost = static_cast<int>(toEnd ? 3 : 3 + digits(n)) + (moreOnRow ? 4 : 0);
+        if (n > eraseCost || (lastCell && !options_.lastCellWritable)) {
+          moveTo(r + 1, c + 1, out);
+          setBackground(cell.bg & 7, out);
+          int upTo = toEnd ? kCols - 1 : lastChanged;
+          if (toEnd) {
+            out += "\x1b[K";
+          } else {
+            appendCsi(out, n, 'X');
+          }
+          for (int k = c; k <= upTo; ++k) {
+            shown_[r][k] = Shown{U' ', want[static_cast<std::size_t>(k)].fg, cell.bg, true};
+          }
+          c = upTo + 1;
+          continue;
+        }
+      }
+      if (lastCell && !options_.lastCellWritable) {
+        ++c;  // writing it would scroll the whole screen
+        continue;
+      }
+
+      // A short stretch of unchanged cells before this one: written again when that is shorter
+      // than moving over it and needs no change of colours.
+      if (curRow_ == r + 1 && curCol_ > 0 && curCol_ - 1 < c) {
+        std::size_t cost = 0;
+        bool samePen = pen_.known();
+        for (int k = curCol_ - 1; k < c && samePen; ++k) {
+          const Cell& g = want[static_cast<std::size_t>(k)];
+          if (isBlank(g)) {
+            samePen = pen_.bg == (g.bg & 7);
+          } else {
+            int bold = options_.colors == ColorMode::Indexed8 && (g.fg & 15) >= 8 ? 1 : 0;
+            samePen = pen_.fg == (g.fg & 15) && pen_.bg == (g.bg & 7) &&
+                      pen_.blink == (g.fg >= 16 ? 1 : 0) && pen_.bold == bold;
+          }
+          cost += utf8Length(glyphOf(g.ch));
+        }
+        if (samePen && cost <= moveSequence(r + 1, c + 1).size()) {
+          for (int k = curCol_ - 1; k < c; ++k) put(r + 1, k + 1, want[static_cast<std::size_t>(k)], out);
+        }
+      }
+      put(r + 1, c + 1, cell, out);
+      ++c;
+    }
+  }
+
+  if (cursorVisible) {
+    moveTo(std::clamp(cursorRow, 1, kRows), std::clamp(cursorCol, 1, kCols), out);
+    if (cursorShown_ != 1) out += options_.showCursor;
+    cursorShown_ = 1;
+  } else {
+    if (cursorShown_ != 0) out += options_.hideCursor;
+    cursorShown_ = 0;
+  }
+}
+
+}  // namespace con::term

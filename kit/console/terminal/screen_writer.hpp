@@ -1,0 +1,100 @@
+// The bytes that bring a terminal from what it shows to the screen the program has drawn: only the
+// cells that changed, the shortest cursor moves, and colour changes only where the colours change.
+// It keeps what the terminal shows, so it is a pure function of the screens it was given, tested
+// by feeding its output to a terminal emulator.
+//
+// Glyphs are the Unicode forms of code page 437 (0 is blank); IBM colours become ANSI colours
+// (16 indexed, 8 with bold for the bright ones) or, where the terminal takes 24-bit colour, the
+// exact IBM RGB values, so that a themed terminal palette cannot change them. Foreground 16-31
+// blinks.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "port.hpp"
+
+namespace con::term {
+
+enum class ColorMode { Indexed8, Indexed16, TrueColor };
+
+struct WriterOptions {
+  ColorMode colors = ColorMode::Indexed16;
+  // Erasing (ECH, EL, ED) paints with the current background (terminfo bce and ech), so runs of
+  // blanks may be erased instead of written.
+  bool backgroundErase = true;
+  // Row 25 column 80 may be written without scrolling (autowrap off, or the terminal defers the
+  // wrap). Where it may not, that one cell is left alone rather than scroll the screen.
+  bool lastCellWritable = true;
+  // Cursor visibility (terminfo civis, cnorm).
+  std::string hideCursor = "\x1b[?25l";
+  std::string showCursor = "\x1b[?25h";
+  // Absolute cursor address for terminals whose cup is not the ANSI one; relative moves are then
+  // not used either. Empty: ANSI sequences.
+  std::function<std::string(int row, int col)> cursorAddress;
+};
+
+// The exact IBM text-mode RGB colour of a colour number 0-15.
+std::uint32_t ibmRgb(int colour);
+// The ANSI colour (0-7) of an IBM colour number 0-7: IBM 1 is blue and 4 red, ANSI the reverse.
+int ansiOf(int ibm);
+
+class ScreenWriter {
+ public:
+  explicit ScreenWriter(WriterOptions options = {});
+
+  // The next render draws everything, for a window of this size (the 80x25 screen sits at its
+  // top left and the rest of a larger window is cleared).
+  void invalidate(int windowRows = kRows, int windowCols = kCols);
+
+  // Appends the bytes that make the terminal show `screen`, with the cursor at row, col (1-based)
+  // when visible.
+  void render(const Screen& screen, int cursorRow, int cursorCol, bool cursorVisible,
+              std::string& out);
+  std::string render(const Screen& screen, int cursorRow, int cursorCol, bool cursorVisible) {
+    std::string out;
+    render(screen, cursorRow, cursorCol, cursorVisible, out);
+    return out;
+  }
+
+  const WriterOptions& options() const { return options_; }
+
+ private:
+  // The pen: what the next character is drawn with. Negative fields are not known.
+  struct Pen {
+    int fg = -1;  // 0-15
+    int bg = -1;  // 0-7
+    int blink = -1;
+    int bold = -1;
+    bool known() const { return fg >= 0 && bg >= 0 && blink >= 0 && bold >= 0; }
+  };
+  // What a cell on the terminal shows; an unknown cell never matches a wanted one.
+  struct Shown {
+    char32_t glyph = 0;
+    std::uint8_t fg = 0;
+    std::uint8_t bg = 0;
+    bool known = false;
+  };
+
+  bool looksSame(const Shown& shown, const Cell& want) const;
+  void fullClear(const Screen& screen, std::string& out);
+  void setPen(int fg, int bg, int blink, std::string& out);
+  void setPenFor(const Cell& cell, std::string& out);
+  void setBackground(int bg, std::string& out);
+  void moveTo(int row, int col, std::string& out);
+  void put(int row, int col, const Cell& cell, std::string& out);
+  std::string moveSequence(int row, int col) const;
+
+  WriterOptions options_;
+  Shown shown_[kRows][kCols];
+  bool valid_ = false;
+  int windowRows_ = kRows;
+  int windowCols_ = kCols;
+  Pen pen_;
+  int curRow_ = 0;  // 0: not known
+  int curCol_ = 0;
+  int cursorShown_ = -1;  // -1: not known
+};
+
+}  // namespace con::term

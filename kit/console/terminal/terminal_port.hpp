@@ -1,0 +1,81 @@
+// The Console's port on a real terminal, opened through /dev/tty so that redirected standard input
+// or output do not matter. It owns the terminal while it lives: raw modes, the alternate screen,
+// autowrap off (the last cell never scrolls), cursor hidden unless the line editor shows it; its
+// destructor, startProgram and the signal handlers give everything back.
+#pragma once
+
+#include <termios.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "capabilities.hpp"
+#include "key_decoder.hpp"
+#include "port.hpp"
+#include "screen_writer.hpp"
+
+namespace con::term {
+
+// There is no terminal to run on; what() says why.
+struct NoTerminal : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class TerminalPort final : public Port {
+ public:
+  // Throws NoTerminal when /dev/tty cannot be opened or is not a terminal.
+  static std::unique_ptr<TerminalPort> open();
+  ~TerminalPort() override;
+  TerminalPort(const TerminalPort&) = delete;
+  TerminalPort& operator=(const TerminalPort&) = delete;
+
+  void present(const Screen& screen, int cursorRow, int cursorCol, bool cursorVisible) override;
+  Event wait(Clock::time_point deadline) override;
+  Event waitForever() override;
+  Clock::time_point now() override { return Clock::now(); }
+  void tone(double hertz, double ticks) override;
+  void bell() override;
+  void enableMouse(bool on) override;
+  void startProgram(const std::string& path) override;
+
+  // The notice shown while the window is smaller than 80 x 25.
+  static constexpr const char* kTooSmall = "Please enlarge the window to 80 x 25";
+
+ private:
+  TerminalPort(int fd, const termios& saved, Capabilities caps);
+  void enter();
+  void leave() noexcept;
+  void rearm();
+  std::string enterBytes() const;
+  std::string leaveBytes() const;
+  Event waitUntil(const Clock::time_point* deadline);
+  void checkSignals();
+  void readInput();
+  void updateSize();
+  void redraw();
+  void showNotice(int rows, int cols);
+  void writeAll(const std::string& bytes);
+  void flushBell();
+
+  int fd_;
+  int wakeRead_ = -1;
+  int wakeWrite_ = -1;
+  termios saved_;
+  termios raw_{};
+  Capabilities caps_;
+  ScreenWriter writer_;
+  KeyDecoder decoder_;
+  Screen last_{};
+  int lastRow_ = 1;
+  int lastCol_ = 1;
+  bool lastCursorVisible_ = false;
+  bool presented_ = false;
+  bool bellPending_ = false;
+  bool mouse_ = false;
+  bool tooSmall_ = false;
+  bool lost_ = false;  // the terminal hung up
+  bool entered_ = false;
+};
+
+}  // namespace con::term
