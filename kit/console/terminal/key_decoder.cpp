@@ -159,9 +159,22 @@ void KeyDecoder::clear() {
 void KeyDecoder::decode(bool timedOut) {
   std::size_t pos = 0;
   while (pos < pending_.size()) {
+    if (skippingSequence_) {
+      unsigned char c = static_cast<unsigned char>(pending_[pos]);
+      if (isParam(c) || isIntermediate(c)) {
+        ++pos;
+        continue;
+      }
+      skippingSequence_ = false;
+      if (isFinal(c)) {
+        ++pos;
+        continue;
+      }
+    }
     Step s = parse(std::string_view(pending_).substr(pos), timedOut);
     if (s.length == 0) break;
     if (s.input) ready_.push_back(std::move(*s.input));
+    if (s.cutShort) skippingSequence_ = true;
     pos += s.length;
   }
   pending_.erase(0, pos);
@@ -224,7 +237,8 @@ KeyDecoder::Step KeyDecoder::parseEscape(std::string_view b, bool timedOut) cons
 
 KeyDecoder::Step KeyDecoder::parseCsi(std::string_view b, bool timedOut) const {
   auto incomplete = [&]() -> Step {
-    if (timedOut || b.size() >= kMaxSequence) return {b.size(), std::nullopt};
+    if (b.size() >= kMaxSequence) return {b.size(), std::nullopt, true};
+    if (timedOut) return {b.size(), std::nullopt};
     return {};
   };
   if (b.size() == 2) return incomplete();
@@ -262,7 +276,7 @@ KeyDecoder::Step KeyDecoder::parseCsi(std::string_view b, bool timedOut) const {
     if (!isFinal(c)) return {j, std::nullopt};  // broken off: swallowed up to the stray byte
     final = static_cast<char>(c);
   }
-  if (j + 1 > kMaxSequence) return {j + 1, std::nullopt};
+  if (j + 1 > kMaxSequence) return {j + 1, std::nullopt};  // complete, but nothing of ours
   Step step{j + 1, std::nullopt};
   bool intermediates = j > paramEnd;
 
@@ -303,10 +317,8 @@ KeyDecoder::Step KeyDecoder::parseSs3(std::string_view b, bool timedOut) const {
   // Esc O, then (old modified forms) digits and ';', then one letter.
   std::size_t j = 2;
   while (j < b.size() && j < kMaxSequence && ((b[j] >= '0' && b[j] <= '9') || b[j] == ';')) ++j;
-  if (j >= b.size()) {
-    if (timedOut || b.size() >= kMaxSequence) return {b.size(), std::nullopt};
-    return {};
-  }
+  if (j >= kMaxSequence) return {j, std::nullopt, true};
+  if (j >= b.size()) return timedOut ? Step{b.size(), std::nullopt} : Step{};
   unsigned char c = static_cast<unsigned char>(b[j]);
   if (!isFinal(c)) return {j, std::nullopt};
   Step step{j + 1, std::nullopt};

@@ -66,6 +66,7 @@ class KeyDecoder {
   struct Step {
     std::size_t length = 0;  // bytes taken; 0 = more bytes needed
     std::optional<Input> input;
+    bool cutShort = false;  // a sequence too long to be ours: its remaining bytes are dropped too
   };
   void decode(bool timedOut);
   Step parse(std::string_view b, bool timedOut) const;
@@ -76,6 +77,7 @@ class KeyDecoder {
   std::optional<Step> matchTable(std::string_view b, bool timedOut) const;
 
   std::string pending_;
+  bool skippingSequence_ = false;  // dropping the rest of a sequence that was cut short
   std::deque<Input> ready_;
   TimePoint last_{};
   std::vector<std::pair<std::string, std::string>> table_;

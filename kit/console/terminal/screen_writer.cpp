@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <vector>
 
 #include "cp437.hpp"
 
@@ -226,15 +227,18 @@ void ScreenWriter::fullClear(const Screen& screen, std::string& out) {
   valid_ = true;
 }
 
-void ScreenWriter::render(const Screen& screen, int cursorRow, int cursorCol, bool cursorVisible,
-                          std::string& out) {
-  if (!valid_) fullClear(screen, out);
+// Writes the changed cells that `selected` picks, row by row, setting colours as each one needs.
+void ScreenWriter::pass(const Screen& screen, const std::function<bool(int, int)>& selected,
+                        std::string& out) {
   for (int r = 0; r < kRows; ++r) {
     const Row& want = screen[static_cast<std::size_t>(r)];
+    auto pending = [&](int k) {
+      return !looksSame(shown_[r][k], want[static_cast<std::size_t>(k)]) && selected(r, k);
+    };
     int c = 0;
     while (c < kCols) {
       const Cell& cell = want[static_cast<std::size_t>(c)];
-      if (looksSame(shown_[r][c], cell)) {
+      if (!pending(c)) {
         ++c;
         continue;
       }
@@ -246,14 +250,12 @@ void ScreenWriter::render(const Screen& screen, int cursorRow, int cursorCol, bo
         int lastChanged = c;
         while (end < kCols && isBlank(want[static_cast<std::size_t>(end)]) &&
                want[static_cast<std::size_t>(end)].bg == cell.bg) {
-          if (!looksSame(shown_[r][end], want[static_cast<std::size_t>(end)])) lastChanged = end;
+          if (pending(end)) lastChanged = end;
           ++end;
         }
         int n = lastChanged - c + 1;
         bool moreOnRow = false;
-        for (int k = end; k < kCols && !moreOnRow; ++k) {
-          moreOnRow = !looksSame(shown_[r][k], want[static_cast<std::size_t>(k)]);
-        }
+        for (int k = end; k < kCols && !moreOnRow; ++k) moreOnRow = pending(k);
         bool toEnd = end == kCols;
         int eraseCost = static_cast<int>(toEnd ? 3 : 3 + digits(n)) + (moreOnRow ? 4 : 0);
         if (n > eraseCost || (lastCell && !options_.lastCellWritable)) {
@@ -277,28 +279,106 @@ void ScreenWriter::render(const Screen& screen, int cursorRow, int cursorCol, bo
         continue;
       }
 
-      // A short stretch of unchanged cells before this one: written again when that is shorter
-      // than moving over it and needs no change of colours.
+      // A short stretch of cells before this one that already show right: written again when
+      // that is shorter than moving over them and needs no change of colours.
       if (curRow_ == r + 1 && curCol_ > 0 && curCol_ - 1 < c) {
         std::size_t cost = 0;
-        bool samePen = pen_.known();
-        for (int k = curCol_ - 1; k < c && samePen; ++k) {
+        bool fits = pen_.known();
+        for (int k = curCol_ - 1; k < c && fits; ++k) {
           const Cell& g = want[static_cast<std::size_t>(k)];
+          fits = looksSame(shown_[r][k], g);
           if (isBlank(g)) {
-            samePen = pen_.bg == (g.bg & 7);
+            fits = fits && pen_.bg == (g.bg & 7);
           } else {
             int bold = options_.colors == ColorMode::Indexed8 && (g.fg & 15) >= 8 ? 1 : 0;
-            samePen = pen_.fg == (g.fg & 15) && pen_.bg == (g.bg & 7) &&
-                      pen_.blink == (g.fg >= 16 ? 1 : 0) && pen_.bold == bold;
+            fits = fits && pen_.fg == (g.fg & 15) && pen_.bg == (g.bg & 7) &&
+                   pen_.blink == (g.fg >= 16 ? 1 : 0) && pen_.bold == bold;
           }
           cost += utf8Length(glyphOf(g.ch));
         }
-        if (samePen && cost <= moveSequence(r + 1, c + 1).size()) {
+        if (fits && cost <= moveSequence(r + 1, c + 1).size()) {
           for (int k = curCol_ - 1; k < c; ++k) put(r + 1, k + 1, want[static_cast<std::size_t>(k)], out);
         }
       }
       put(r + 1, c + 1, cell, out);
       ++c;
+    }
+  }
+}
+
+// Writes the changed cells colour by colour: each colour set once, the cursor moved between its
+// cells. Where colours alternate along the rows (a backdrop with a box on it) this sends far fewer
+// colour changes than row by row, above all with 24-bit colour's long ones.
+void ScreenWriter::passByColour(const Screen& screen, std::string& out) {
+  // The pen each changed cell needs: a key of foreground, background and blinking; a blank needs
+  // only its background and goes with the colour of that background that has the most cells.
+  std::vector<int> order;
+  std::array<int, 16 * 8 * 2> count{};
+  auto keyOf = [](const Cell& c) { return ((c.fg & 15) * 8 + (c.bg & 7)) * 2 + (c.fg >= 16 ? 1 : 0); };
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kCols; ++c) {
+      const Cell& cell = screen[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+      if (looksSame(shown_[r][c], cell) || isBlank(cell)) continue;
+      int k = keyOf(cell);
+      if (count[static_cast<std::size_t>(k)]++ == 0) order.push_back(k);
+    }
+  }
+  std::array<int, 8> blankKey;
+  blankKey.fill(-1);
+  for (int bg = 0; bg < 8; ++bg) {
+    int best = 0;
+    for (int k : order) {
+      if ((k / 2) % 8 == bg && count[static_cast<std::size_t>(k)] > best) {
+        best = count[static_cast<std::size_t>(k)];
+        blankKey[static_cast<std::size_t>(bg)] = k;
+      }
+    }
+  }
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kCols; ++c) {
+      const Cell& cell = screen[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+      if (looksSame(shown_[r][c], cell) || !isBlank(cell)) continue;
+      int& k = blankKey[static_cast<std::size_t>(cell.bg & 7)];
+      if (k < 0) {
+        k = ((pen_.fg >= 0 ? pen_.fg : 7) * 8 + (cell.bg & 7)) * 2 + (pen_.blink > 0 ? 1 : 0);
+        if (count[static_cast<std::size_t>(k)]++ == 0) order.push_back(k);
+      }
+    }
+  }
+  for (int k : order) {
+    pass(screen,
+         [&](int r, int c) {
+           const Cell& cell = screen[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+           return isBlank(cell) ? blankKey[static_cast<std::size_t>(cell.bg & 7)] == k : keyOf(cell) == k;
+         },
+         out);
+  }
+}
+
+void ScreenWriter::render(const Screen& screen, int cursorRow, int cursorCol, bool cursorVisible,
+                          std::string& out) {
+  if (!valid_) fullClear(screen, out);
+  int changed = 0;
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kCols; ++c) {
+      changed += !looksSame(shown_[r][c], screen[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+    }
+  }
+  if (changed > 0) {
+    auto all = [](int, int) { return true; };
+    if (changed < 40) {
+      pass(screen, all, out);
+    } else {  // both ways, and the shorter one is sent
+      ScreenWriter byColour = *this;
+      std::string rowsOut, coloursOut;
+      pass(screen, all, rowsOut);
+      byColour.passByColour(screen, coloursOut);
+      if (coloursOut.size() < rowsOut.size()) {
+        *this = std::move(byColour);
+        out += coloursOut;
+      } else {
+        out += rowsOut;
+      }
     }
   }
 

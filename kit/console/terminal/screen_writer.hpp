@@ -84,6 +84,8 @@ class ScreenWriter {
   void setBackground(int bg, std::string& out);
   void moveTo(int row, int col, std::string& out);
   void put(int row, int col, const Cell& cell, std::string& out);
+  void pass(const Screen& screen, const std::function<bool(int, int)>& selected, std::string& out);
+  void passByColour(const Screen& screen, std::string& out);
   std::string moveSequence(int row, int col) const;
 
   WriterOptions options_;

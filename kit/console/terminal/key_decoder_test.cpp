@@ -1,0 +1,270 @@
+// The key decoder on byte streams as terminals send them, with the times the bytes arrive: a
+// simulated wait loop feeds each chunk at its time and wakes at the decoder's deadlines, as the
+// terminal port does.
+#include "terminal/key_decoder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "console.hpp"
+
+namespace con::term {
+namespace {
+
+using std::chrono::milliseconds;
+using TimePoint = KeyDecoder::TimePoint;
+
+struct Chunk {
+  std::string bytes;
+  int atMs = 0;
+};
+
+struct Reported {
+  std::string what;  // see describe()
+  int atMs;
+};
+
+// "00 48" for a key, "M 5,10" for a mouse press, "!" for a refused character.
+std::string describe(const Input& in) {
+  if (in.kind == Input::Kind::Refused) return "!";
+  if (in.kind == Input::Kind::Mouse) {
+    return "M " + std::to_string(in.press.row) + "," + std::to_string(in.press.col);
+  }
+  std::string s;
+  char buf[4];
+  for (unsigned char c : in.key) {
+    std::snprintf(buf, sizeof buf, "%02X", c);
+    if (!s.empty()) s += ' ';
+    s += buf;
+  }
+  return s;
+}
+
+std::vector<Reported> run(KeyDecoder& d, const std::vector<Chunk>& chunks) {
+  const TimePoint t0{};
+  auto ms = [&](TimePoint t) {
+    return static_cast<int>(std::chrono::duration_cast<milliseconds>(t - t0).count());
+  };
+  std::vector<Reported> out;
+  auto drain = [&](TimePoint now) {
+    while (auto in = d.next(now)) out.push_back({describe(*in), ms(now)});
+  };
+  for (const Chunk& c : chunks) {
+    TimePoint at = t0 + milliseconds(c.atMs);
+    while (auto dl = d.deadline()) {
+      if (*dl > at) break;
+      drain(*dl);
+    }
+    d.feed(c.bytes, at);
+    drain(at);
+  }
+  while (auto dl = d.deadline()) drain(*dl);
+  return out;
+}
+
+// The keys reported, joined with " | ".
+std::string keysOf(const std::vector<Chunk>& chunks) {
+  KeyDecoder d;
+  std::string s;
+  for (const auto& r : run(d, chunks)) s += (s.empty() ? "" : " | ") + r.what;
+  return s;
+}
+
+std::string keysOf(const std::string& bytes) { return keysOf(std::vector<Chunk>{{bytes, 0}}); }
+
+struct Case {
+  const char* name;
+  std::string bytes;
+  std::string expected;
+};
+
+TEST(KeyDecoder, KeySequencesOfTheCommonTerminalsBecomeDosKeys) {
+  const Case cases[] = {
+      // xterm, CSI and SS3 forms; modifiers ignored
+      {"up", "\x1b[A", "00 48"},
+      {"down", "\x1b[B", "00 50"},
+      {"right", "\x1b[C", "00 4D"},
+      {"left", "\x1b[D", "00 4B"},
+      {"up SS3", "\x1bOA", "00 48"},
+      {"left SS3", "\x1bOD", "00 4B"},
+      {"ctrl+up", "\x1b[1;5A", "00 48"},
+      {"shift+right", "\x1b[1;2C", "00 4D"},
+      {"home", "\x1b[H", "00 47"},
+      {"end", "\x1b[F", "00 4F"},
+      {"home SS3", "\x1bOH", "00 47"},
+      {"end SS3", "\x1bOF", "00 4F"},
+      {"insert", "\x1b[2~", "00 52"},
+      {"delete", "\x1b[3~", "00 53"},
+      {"ctrl+delete", "\x1b[3;5~", "00 53"},
+      {"page up", "\x1b[5~", "00 49"},
+      {"page down", "\x1b[6~", "00 51"},
+      {"F1", "\x1bOP", "00 3B"},
+      {"F2", "\x1bOQ", "00 3C"},
+      {"F3", "\x1bOR", "00 3D"},
+      {"F4", "\x1bOS", "00 3E"},
+      {"shift+F1", "\x1b[1;2P", "00 3B"},
+      {"F5", "\x1b[15~", "00 3F"},
+      {"F6", "\x1b[17~", "00 40"},
+      {"F7", "\x1b[18~", "00 41"},
+      {"F8", "\x1b[19~", "00 42"},
+      {"F9", "\x1b[20~", "00 43"},
+      {"F10", "\x1b[21~", "00 44"},
+      {"F11", "\x1b[23~", "00 85"},
+      {"F12", "\x1b[24~", "00 86"},
+      {"shift+tab", "\x1b[Z", "00 0F"},
+      {"keypad enter", "\x1bOM", "0D"},
+      {"keypad 7", "\x1bOw", "37"},
+      // rxvt
+      {"rxvt home", "\x1b[7~", "00 47"},
+      {"rxvt end", "\x1b[8~", "00 4F"},
+      {"rxvt F1", "\x1b[11~", "00 3B"},
+      {"rxvt F4", "\x1b[14~", "00 3E"},
+      {"rxvt shift+insert", "\x1b[2$", "00 52"},
+      {"rxvt ctrl+delete", "\x1b[3^", "00 53"},
+      {"rxvt ctrl+shift+page up", "\x1b[5@", "00 49"},
+      {"rxvt shift+up", "\x1b[a", "00 48"},
+      {"rxvt ctrl+left", "\x1bOd", "00 4B"},
+      {"rxvt alt+down", "\x1b\x1b[B", "00 50"},
+      // Linux console
+      {"linux F1", "\x1b[[A", "00 3B"},
+      {"linux F5", "\x1b[[E", "00 3F"},
+      {"linux home", "\x1b[1~", "00 47"},
+      {"linux end", "\x1b[4~", "00 4F"},
+      // keys sent as character codes with modifiers
+      {"modifyOtherKeys ctrl+i", "\x1b[27;5;105~", "69"},
+      {"CSI u enter", "\x1b[13;2u", "0D"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(keysOf(c.bytes), c.expected) << c.name;
+}
+
+TEST(KeyDecoder, PlainBytesAndControlKeys) {
+  const Case cases[] = {
+      {"letters", "aZ", "61 | 5A"},
+      {"enter CR", "\r", "0D"},
+      {"enter LF", "\n", "0D"},
+      {"CR LF together is one Enter", "\r\n", "0D"},
+      {"two Enters", "\r\r", "0D | 0D"},
+      {"backspace 127", "\x7f", "08"},
+      {"backspace 8", "\b", "08"},
+      {"tab", "\t", "09"},
+      {"ctrl+c is a key, not a signal", "\x03", "03"},
+      {"ctrl+space", std::string(1, '\0'), "00 03"},
+      {"keys and sequences mixed", "a\x1b[Bb\x1bOPc", "61 | 00 50 | 62 | 00 3B | 63"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(keysOf(c.bytes), c.expected) << c.name;
+}
+
+TEST(KeyDecoder, Utf8TypingBecomesCodePage437OrIsRefused) {
+  const Case cases[] = {
+      {"e acute", "\xC3\xA9", "82"},
+      {"n tilde", "\xC3\xB1", "A4"},
+      {"pound", "\xC2\xA3", "9C"},
+      {"light shade", "\xE2\x96\x91", "B0"},
+      {"no-break space", "\xC2\xA0", "FF"},
+      {"greek beta as sharp s", "\xC3\x9F", "E1"},
+      {"euro is not in code page 437", "\xE2\x82\xAC", "!"},
+      {"snowman", "\xE2\x98\x83", "!"},
+      {"emoji (4 bytes)", "\xF0\x9F\x98\x80", "!"},
+      // Glyphs of control codes would act as Enter, Backspace, ... : refused
+      {"eighth note (13, Enter)", "\xE2\x99\xAA", "!"},
+      {"house (127, Backspace)", "\xE2\x8C\x82", "!"},
+      {"smiley (1)", "\xE2\x98\xBA", "!"},
+      {"stray continuation byte", "\x80" "a", "! | 61"},
+      {"invalid lead byte", "\xFF" "a", "! | 61"},
+      {"overlong encoding", "\xE0\x80\xAF", "!"},
+      {"surrogate", "\xED\xA0\x80", "!"},
+      {"cut by a new character", "\xC3" "a", "! | 61"},
+      {"letters around", "x\xC3\xA9y", "78 | 82 | 79"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(keysOf(c.bytes), c.expected) << c.name;
+}
+
+TEST(KeyDecoder, SequencesItDoesNotKnowAreSwallowedWhole) {
+  const Case cases[] = {
+      {"unknown number", "\x1b[99~x", "78"},
+      {"unknown final", "\x1b[1;5Yx", "78"},
+      {"device attributes reply", "\x1b[?1;2cx", "78"},
+      {"focus in and out", "\x1b[I\x1b[Ox", "78"},
+      {"bracketed paste marks (text stays)", "\x1b[200~hi\x1b[201~", "68 | 69"},
+      {"alt+letter", "\x1bxy", "79"},
+      {"alt+e acute", "\x1b\xC3\xA9y", "79"},
+      {"SS3 unknown", "\x1bOzx", "78"},
+      {"linux unknown", "\x1b[[Zx", "78"},
+      {"broken off by a control byte", "\x1b[1;\x01", "01"},
+      {"broken off by Esc", "\x1b[12\x1b[A", "00 48"},
+      {"far too long", "\x1b[" + std::string(200, '1') + "Ax", "78"},
+      {"far too long SS3", "\x1bO" + std::string(200, '1') + "Ax", "78"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(keysOf(c.bytes), c.expected) << c.name;
+}
+
+TEST(KeyDecoder, MousePressesOfTheLeftButtonOnly) {
+  const Case cases[] = {
+      {"SGR left press", "\x1b[<0;10;5M", "M 5,10"},
+      {"SGR release", "\x1b[<0;10;5m", ""},
+      {"SGR right press", "\x1b[<2;10;5M", ""},
+      {"SGR middle press", "\x1b[<1;10;5M", ""},
+      {"SGR wheel", "\x1b[<64;10;5M", ""},
+      {"SGR drag", "\x1b[<32;11;5M", ""},
+      {"SGR shift+left (modifiers ignored)", "\x1b[<4;3;2M", "M 2,3"},
+      {"SGR far corner", "\x1b[<0;80;25M", "M 25,80"},
+      {"SGR malformed", "\x1b[<0;10M", ""},
+      {"original form left press", "\x1b[M !!", "M 1,1"},
+      {"original form release", "\x1b[M#!!", ""},
+      {"press then key", "\x1b[<0;1;1Mq", "M 1,1 | 71"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(keysOf(c.bytes), c.expected) << c.name;
+}
+
+TEST(KeyDecoder, LoneEscIsReportedAfterItsTimeoutAndNeverForASplitSequence) {
+  struct TimedCase {
+    const char* name;
+    std::vector<Chunk> chunks;
+    std::string expected;
+  };
+  const TimedCase cases[] = {
+      {"Esc alone", {{"\x1b", 0}}, "1B"},
+      {"two Escs at once", {{"\x1b\x1b", 0}}, "1B | 1B"},
+      {"Esc, then a letter later", {{"\x1b", 0}, {"x", 40}}, "1B | 78"},
+      {"up split after Esc", {{"\x1b", 0}, {"[A", 5}}, "00 48"},
+      {"up split in three", {{"\x1b", 0}, {"[", 10}, {"A", 20}}, "00 48"},
+      {"ctrl+up split in every byte",
+       {{"\x1b", 0}, {"[", 5}, {"1", 10}, {";", 15}, {"5", 20}, {"A", 25}},
+       "00 48"},
+      {"F1 split after SS3", {{"\x1bO", 0}, {"P", 20}}, "00 3B"},
+      {"F5 split in the number", {{"\x1b[1", 0}, {"5~", 10}}, "00 3F"},
+      {"linux F2 split", {{"\x1b[", 0}, {"[B", 10}}, "00 3C"},
+      {"mouse split", {{"\x1b[<0;1", 0}, {"0;5M", 10}}, "M 5,10"},
+      {"alt+up split", {{"\x1b\x1b", 0}, {"[A", 10}}, "00 48"},
+      {"e acute split", {{"\xC3", 0}, {"\xA9", 10}}, "82"},
+      // Given up once the next byte is long overdue: swallowed, never an Esc.
+      {"sequence abandoned", {{"\x1b[", 0}, {"x", 300}}, "78"},
+      {"character cut short", {{"\xE2\x96", 0}}, "!"},
+  };
+  for (const TimedCase& c : cases) EXPECT_EQ(keysOf(c.chunks), c.expected) << c.name;
+
+  KeyDecoder d;
+  auto reported = run(d, {{"\x1b", 0}});
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0].atMs, KeyDecoder::kEscTimeout.count()) << "reported as soon as it is decided";
+  EXPECT_LT(KeyDecoder::kEscTimeout.count(), 30);
+  EXPECT_FALSE(d.deadline()) << "nothing held: no more wake-ups";
+
+  KeyDecoder quiet;
+  quiet.feed("a", TimePoint{});
+  EXPECT_FALSE(quiet.deadline()) << "complete keys leave nothing to wait for";
+}
+
+TEST(KeyDecoder, SequencesFromTheTerminalDescriptionTakePrecedence) {
+  KeyDecoder d;
+  d.addSequence("\x1b[=a", key::F(11));  // a form the built-in rules would swallow
+  d.addSequence("\x1b[A", key::Down);     // overriding a built-in one
+  d.addSequence("x", key::F(1));          // not a sequence: ignored
+  std::string s;
+  for (const auto& r : run(d, {{"\x1b[=a", 0}, {"\x1b[", 10}, {"A", 15}, {"x", 20}})) s += r.what + ";";
+  EXPECT_EQ(s, "00 85;00 50;78;");
+}
+
+}  // namespace
+}  // namespace con::term

@@ -1,0 +1,349 @@
+// The screen writer, checked the way a user would: its bytes go into a terminal emulator
+// (libvterm) and every cell must show the right glyph and colours; and checked for what it costs:
+// only changed cells, nothing at all when nothing changed.
+#include "terminal/screen_writer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "cp437.hpp"
+#include "virtual_screen.hpp"
+
+namespace con::term {
+namespace {
+
+// A terminal as the port leaves it before drawing: autowrap off unless the case says otherwise.
+struct Terminal {
+  explicit Terminal(bool autowrapOff = true, int rows = kRows, int cols = kCols) : v(rows, cols) {
+    if (autowrapOff) v.feed("\x1b[?7l");
+  }
+  e2e::VirtualScreen v;
+};
+
+// Differences between what the emulator shows and the screen, "" when none.
+std::string differences(const e2e::VirtualScreen& v, const Screen& s, ColorMode mode,
+                        bool skipLastCell = false) {
+  std::ostringstream out;
+  int shown = 0;
+  for (int r = 1; r <= kRows; ++r) {
+    for (int c = 1; c <= kCols; ++c) {
+      if (skipLastCell && r == kRows && c == kCols) continue;
+      const Cell& want = s[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
+      e2e::CellView got = v.cell(r, c);
+      char32_t glyph = want.ch == 0 ? U' ' : cp437ToUnicode(want.ch);
+      bool blank = glyph == U' ';
+      bool ok = got.ch == glyph && got.bg == (want.bg & 7) && got.width == 1;
+      if (!blank) {
+        ok = ok && got.ibmFg(mode == ColorMode::Indexed8) == (want.fg & 15) &&
+             got.blink == (want.fg >= 16);
+      }
+      if (!ok && shown++ < 5) {
+        out << "cell " << r << "," << c << ": want U+" << std::hex << static_cast<unsigned>(glyph)
+            << std::dec << " fg " << int(want.fg) << " bg " << int(want.bg) << ", got U+" << std::hex
+            << static_cast<unsigned>(got.ch) << std::dec << " fg " << got.fg << (got.bold ? " bold" : "")
+            << (got.blink ? " blink" : "") << " bg " << got.bg << "\n";
+      }
+    }
+  }
+  if (shown > 5) out << "... " << shown << " cells in all\n";
+  return out.str();
+}
+
+Screen blankScreen(std::uint8_t fg = 7, std::uint8_t bg = 0) {
+  Screen s;
+  for (auto& row : s) row.fill(Cell{' ', fg, bg});
+  return s;
+}
+
+// Screens that change a little or a lot from one to the next, with every glyph and colour pair,
+// blanks of every colour and runs of them (where erasing pays).
+class ScreenMaker {
+ public:
+  explicit ScreenMaker(unsigned seed) : rng_(seed) {}
+  Cell randomCell() {
+    std::uint8_t ch = pick(4) == 0 ? ' ' : static_cast<std::uint8_t>(pick(256));
+    return Cell{ch, static_cast<std::uint8_t>(pick(32)), static_cast<std::uint8_t>(pick(8))};
+  }
+  Screen next(const Screen& from) {
+    Screen s = from;
+    int edits = pick(3) == 0 ? 400 : 1 + pick(30);
+    for (int i = 0; i < edits; ++i) {
+      int r = pick(kRows), c = pick(kCols);
+      if (pick(5) == 0) {  // a run of one cell
+        Cell cell = pick(2) ? Cell{' ', static_cast<std::uint8_t>(pick(32)), static_cast<std::uint8_t>(pick(8))}
+                            : randomCell();
+        int len = 1 + pick(kCols - c);
+        for (int k = 0; k < len; ++k) s[r][c + k] = cell;
+      } else {
+        s[r][c] = randomCell();
+      }
+    }
+    return s;
+  }
+  int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+
+ private:
+  std::mt19937 rng_;
+};
+
+struct Variant {
+  const char* name;
+  WriterOptions options;
+  bool autowrapOff;
+};
+
+std::vector<Variant> variants() {
+  std::vector<Variant> v;
+  for (ColorMode mode : {ColorMode::Indexed16, ColorMode::TrueColor, ColorMode::Indexed8}) {
+    for (bool erase : {true, false}) {
+      WriterOptions o;
+      o.colors = mode;
+      o.backgroundErase = erase;
+      v.push_back({"", o, true});
+    }
+  }
+  WriterOptions deferredWrap;  // autowrap left on: a terminal that defers the wrap at the margin
+  v.push_back({"autowrap on", deferredWrap, false});
+  WriterOptions absolute;  // a terminal whose cursor addressing is not the ANSI one
+  absolute.cursorAddress = [](int r, int c) {
+    return "\x1b[" + std::to_string(r) + ";" + std::to_string(c) + "f";
+  };
+  v.push_back({"own cursor addressing", absolute, true});
+  return v;
+}
+
+std::string nameOf(const Variant& v) {
+  const char* modes[] = {"8 colours", "16 colours", "24-bit"};
+  return std::string(modes[static_cast<int>(v.options.colors)]) +
+         (v.options.backgroundErase ? " erase" : " no erase") + " " + v.name;
+}
+
+TEST(ScreenWriter, EveryScreenInASeriesOfChangesShowsExactlyInAnEmulator) {
+  for (const Variant& variant : variants()) {
+    ScreenMaker maker(7);
+    ScreenWriter writer(variant.options);
+    Terminal t(variant.autowrapOff);
+    Screen s = blankScreen();
+    for (int frame = 0; frame < 60; ++frame) {
+      s = maker.next(s);
+      int row = 1 + maker.pick(kRows), col = 1 + maker.pick(kCols);
+      bool visible = maker.pick(2) == 0;
+      std::string out = writer.render(s, row, col, visible);
+      t.v.feed(out);
+      ASSERT_EQ(differences(t.v, s, variant.options.colors), "")
+          << nameOf(variant) << ", frame " << frame;
+      ASSERT_EQ(t.v.bells(), 0) << "a glyph went out as a control code";
+      EXPECT_EQ(t.v.cursorVisible(), visible);
+      if (visible) {
+        EXPECT_EQ(t.v.cursorRow(), row);
+        EXPECT_EQ(t.v.cursorCol(), col);
+      }
+      EXPECT_EQ(writer.render(s, row, col, visible), "") << "nothing changed, nothing sent";
+    }
+  }
+}
+
+TEST(ScreenWriter, LastCellIsWrittenWithoutScrollingOrLeftAloneWhereItWouldScroll) {
+  Screen s = blankScreen(7, 1);
+  s[0][0] = Cell{'T', 15, 1};  // would move up and away if the screen scrolled
+  s[24][79] = Cell{'Z', 14, 4};
+  s[24][78] = Cell{'Y', 14, 4};
+
+  ScreenWriter wraps;  // autowrap on, terminal defers the wrap: written
+  Terminal deferred(false);
+  deferred.v.feed(wraps.render(s, 1, 1, false));
+  EXPECT_EQ(differences(deferred.v, s, ColorMode::Indexed16), "");
+
+  WriterOptions o;
+  o.lastCellWritable = false;
+  ScreenWriter careful(o);
+  Terminal plain(false);
+  plain.v.feed(careful.render(s, 1, 1, false));
+  EXPECT_EQ(differences(plain.v, s, ColorMode::Indexed16, /*skipLastCell=*/true), "");
+  EXPECT_EQ(plain.v.cell(25, 80).ch, U' ') << "left alone";
+  s[24][79] = Cell{' ', 7, 2};  // a blank can still be erased into place
+  plain.v.feed(careful.render(s, 1, 1, false));
+  EXPECT_EQ(plain.v.cell(25, 80).bg, 2);
+  EXPECT_EQ(plain.v.cell(1, 1).ch, U'T');
+}
+
+TEST(ScreenWriter, OnlyChangedCellsAreSent) {
+  ScreenMaker maker(11);
+  Screen s = maker.next(blankScreen());
+  for (int i = 0; i < 5; ++i) s = maker.next(s);
+  ScreenWriter writer;
+  writer.render(s, 1, 1, false);
+
+  Screen one = s;
+  one[9][9] = Cell{0xB2, 14, 1};  // ▓
+  std::string out = writer.render(one, 1, 1, false);
+  EXPECT_NE(out.find("\xE2\x96\x93"), std::string::npos);
+  EXPECT_LE(out.size(), 8u /*cup*/ + 14u /*colours*/ + 3u /*glyph*/) << out;
+
+  // The same cell again with the same colours: no colours sent, only the move back and the glyph.
+  one[9][9] = Cell{0xB1, 14, 1};
+  EXPECT_EQ(writer.render(one, 1, 1, false), "\b\xE2\x96\x92");
+
+  // Neighbours: written on from where the cursor is, no move at all.
+  one[9][10] = Cell{'A', 14, 1};
+  one[9][11] = Cell{'B', 14, 1};
+  EXPECT_EQ(writer.render(one, 1, 1, false), "AB");
+
+  // The cursor alone moves: only the move.
+  EXPECT_EQ(writer.render(one, 3, 4, true), "\x1b[3;4H\x1b[?25h");
+  EXPECT_EQ(writer.render(one, 3, 5, true), "\x1b[C");
+  EXPECT_EQ(writer.render(one, 3, 5, true), "");
+}
+
+TEST(ScreenWriter, AChangeOfColourAloneIsSentUnlessItCannotBeSeen) {
+  struct Case {
+    const char* name;
+    Cell from, to;
+    bool sent;
+  };
+  const Case cases[] = {
+      {"foreground of a letter", {'A', 7, 0}, {'A', 14, 0}, true},
+      {"blinking of a letter", {'A', 7, 0}, {'A', 7 + 16, 0}, true},
+      {"background of a letter", {'A', 7, 0}, {'A', 7, 1}, true},
+      {"background of a blank", {' ', 7, 0}, {' ', 7, 2}, true},
+      {"blank to code 0", {' ', 7, 0}, {0, 7, 0}, false},
+      {"foreground of a blank", {' ', 7, 0}, {' ', 14, 0}, false},
+      {"blinking of a blank", {' ', 7, 0}, {' ', 7 + 16, 0}, false},
+  };
+  for (const Case& c : cases) {
+    ScreenWriter w;
+    Terminal t;
+    Screen s = blankScreen();
+    s[5][5] = c.from;
+    t.v.feed(w.render(s, 1, 1, false));
+    s[5][5] = c.to;
+    std::string out = w.render(s, 1, 1, false);
+    t.v.feed(out);
+    EXPECT_EQ(!out.empty(), c.sent) << c.name;
+    EXPECT_EQ(differences(t.v, s, ColorMode::Indexed16), "") << c.name;
+  }
+}
+
+TEST(ScreenWriter, IbmColoursBecomeTheRightTerminalColours) {
+  struct Case {
+    ColorMode mode;
+    Cell cell;
+    std::string sgr;  // the colour change written before the glyph
+  };
+  const Case cases[] = {
+      {ColorMode::Indexed16, {'x', 1, 4}, "\x1b[34;41m"},    // IBM blue on red: ANSI 4 and 1
+      {ColorMode::Indexed16, {'x', 6, 3}, "\x1b[33;46m"},    // brown on cyan
+      {ColorMode::Indexed16, {'x', 9, 0}, "\x1b[94m"},    // light blue; the background stays
+      {ColorMode::Indexed16, {'x', 14, 1}, "\x1b[93;44m"},   // yellow on blue
+      {ColorMode::Indexed16, {'x', 15 + 16, 4}, "\x1b[5;97;41m"},  // blinking white on red
+      {ColorMode::Indexed8, {'x', 14, 1}, "\x1b[1;33;44m"},  // bright by bold
+      {ColorMode::Indexed8, {'x', 12 + 16, 0}, "\x1b[5;1;31m"},
+      {ColorMode::TrueColor, {'x', 6, 1}, "\x1b[38;2;170;85;0;48;2;0;0;170m"},
+      {ColorMode::TrueColor, {'x', 13, 7}, "\x1b[38;2;255;85;255;48;2;170;170;170m"},
+  };
+  for (const Case& c : cases) {
+    WriterOptions o;
+    o.colors = c.mode;
+    o.backgroundErase = false;
+    ScreenWriter w(o);
+    Screen s = blankScreen(7, 0);
+    w.render(s, 1, 1, false);
+    s[4][4] = c.cell;
+    EXPECT_EQ(w.render(s, 1, 1, false), "\x1b[5;5H" + std::string(c.sgr) + "x")
+        << "fg " << int(c.cell.fg) << " bg " << int(c.cell.bg);
+  }
+  // Attributes turned off one by one instead of a full reset.
+  ScreenWriter w;
+  Screen s = blankScreen();
+  s[0][0] = Cell{'a', 12 + 16, 1};
+  s[0][1] = Cell{'b', 12, 1};
+  std::string out = w.render(s, 1, 1, false);
+  EXPECT_NE(out.find("a\x1b[25mb"), std::string::npos) << out;
+}
+
+TEST(ScreenWriter, ControlCodesAndCode0ShowAsGlyphs) {
+  Screen s = blankScreen();
+  const std::uint8_t codes[] = {0, 7, 8, 10, 13, 27, 127, 155, 255};
+  for (std::size_t i = 0; i < std::size(codes); ++i) s[0][i] = Cell{codes[i], 7, 0};
+  ScreenWriter w;
+  Terminal t;
+  std::string out = w.render(s, 1, 1, false);
+  t.v.feed(out);
+  EXPECT_EQ(t.v.text(1, 1, 9), " \xE2\x80\xA2\xE2\x97\x98\xE2\x97\x99\xE2\x99\xAA\xE2\x86\x90\xE2\x8C\x82\xC2\xA2\xC2\xA0");
+  EXPECT_EQ(t.v.bells(), 0);
+  for (unsigned char c : out) {
+    bool move = c == '\r' || c == '\n' || c == '\b';  // the writer's own cursor moves
+    EXPECT_TRUE(c >= 0x20 || c == 0x1b || move) << "control byte " << int(c) << " sent";
+  }
+}
+
+TEST(ScreenWriter, ALargerWindowKeepsItsOwnColoursOutsideTheScreen) {
+  Screen s = blankScreen(15, 1);
+  s[24][79] = Cell{'Z', 14, 1};
+  for (bool erase : {true, false}) {
+    WriterOptions o;
+    o.backgroundErase = erase;
+    ScreenWriter w(o);
+    w.invalidate(30, 100);
+    Terminal t(true, 30, 100);
+    t.v.feed("\x1b[41m\x1b[2J");  // whatever was there before
+    t.v.feed(w.render(s, 1, 1, false));
+    EXPECT_EQ(differences(t.v, s, ColorMode::Indexed16), "");
+    EXPECT_EQ(t.v.cell(1, 81).bg, e2e::kDefault);
+    EXPECT_EQ(t.v.cell(26, 1).bg, e2e::kDefault);
+    EXPECT_EQ(t.v.cell(30, 100).bg, e2e::kDefault);
+  }
+}
+
+// A whole record program menu (a golden screen picture of the suite): 25 lines of glyphs, an
+// empty line, 25 lines of two colour digits a cell.
+std::optional<Screen> goldenScreen(const std::string& name) {
+  std::ifstream in(std::string(VELMORA_GOLDEN_DIR) + "/" + name + ".txt");
+  if (!in) return std::nullopt;
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  if (lines.size() < 51) return std::nullopt;
+  Screen s{};
+  for (int r = 0; r < kRows; ++r) {
+    const std::string& g = lines[static_cast<std::size_t>(r)];
+    std::size_t i = 0;
+    for (int c = 0; c < kCols && i < g.size(); ++c) {
+      unsigned char b = static_cast<unsigned char>(g[i]);
+      char32_t cp;
+      int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+      cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+      for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(g[i + k]) & 0x3F);
+      i += static_cast<std::size_t>(len);
+      s[r][c].ch = unicodeToCp437(cp).value_or(' ');
+      const std::string& colours = lines[static_cast<std::size_t>(26 + r)];
+      auto digit = [](char d) { return d <= '9' ? d - '0' : d - 'a' + 10; };
+      s[r][c].fg = static_cast<std::uint8_t>(digit(colours[static_cast<std::size_t>(2 * c)]));
+      s[r][c].bg = static_cast<std::uint8_t>(digit(colours[static_cast<std::size_t>(2 * c + 1)]));
+    }
+  }
+  return s;
+}
+
+TEST(ScreenWriter, AFullMenuScreenFitsIn6000Bytes) {
+  auto menu = goldenScreen("chattels-menu");
+  if (!menu) GTEST_SKIP() << "no menu picture";
+  for (ColorMode mode : {ColorMode::Indexed16, ColorMode::TrueColor, ColorMode::Indexed8}) {
+    for (bool erase : {true, false}) {
+      WriterOptions o;
+      o.colors = mode;
+      o.backgroundErase = erase;
+      ScreenWriter w(o);
+      Terminal t;
+      std::string out = w.render(*menu, 1, 1, false);
+      t.v.feed(out);
+      EXPECT_EQ(differences(t.v, *menu, mode), "");
+      EXPECT_LE(out.size(), 6000u) << "mode " << static_cast<int>(mode) << (erase ? " erase" : "");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace con::term
