@@ -115,6 +115,12 @@ PtySession::PtySession(const Launch& launch) {
     dup2(slave, 1);
     dup2(err[1], 2);
     if (slave > 2) close(slave);
+    if (!launch.stdoutPath.empty()) {
+      int out = open(launch.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (out < 0) _exit(126);
+      dup2(out, 1);
+      close(out);
+    }
     close(master_);
     resetSignals();
     if (!launch.cwd.empty() && chdir(launch.cwd.c_str()) != 0) _exit(126);

@@ -45,6 +45,7 @@ struct Launch {
   int cols = 80;
   std::string cwd;                   // "" for the current directory
   std::vector<std::pair<std::string, std::string>> env;  // set on top of this process's environment
+  std::string stdoutPath;  // standard output to this file instead of the terminal
 };
 
 struct ExitStatus {

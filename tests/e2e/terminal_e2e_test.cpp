@@ -1,11 +1,362 @@
+// The terminal back end end to end: the console demo in a pseudo-terminal, its screen read back
+// through libvterm, keys sent as terminals send them.
 #include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "cp437.hpp"
 #include "pty_session.hpp"
-TEST(Smoke, Starts) {
-  e2e::PtySession s(e2e::Launch(CONSOLE_DEMO));
-  ASSERT_TRUE(s.waitForText("CONSOLE DEMO")) << s.screen().dump();
-  s.send("q");
-  auto st = s.waitExit();
-  ASSERT_TRUE(st);
-  EXPECT_EQ(st->describe(), "exit 0");
-  EXPECT_EQ(e2e::restoredProblems(s), "");
+#include "test_dir.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using e2e::Launch;
+using e2e::PtySession;
+using e2e::VirtualScreen;
+
+std::string trimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
 }
+
+// The demo, waited for until its whole first screen is there.
+class Demo {
+ public:
+  explicit Demo(Launch launch = Launch(CONSOLE_DEMO)) : s(launch) {}
+  bool ready() { return s.waitForText("q quit") && (s.settle(), true); }
+
+  std::string lastKey() const { return trimmed(s.screen().text(17, 7, 60)); }
+  int keyCount() const { return std::stoi("0" + trimmed(s.screen().text(16, 7, 10))); }
+  // Sends input and waits until the demo has counted `keys` more keys.
+  bool keysArrive(int keys) {
+    int want = keyCount() + keys;
+    return s.waitFor([&](const VirtualScreen&) { return keyCount() >= want; });
+  }
+
+  PtySession s;
+};
+
+Launch demoWith(const std::string& term, const std::string& colorterm = "") {
+  Launch l(CONSOLE_DEMO);
+  l.term = term;
+  l.colorterm = colorterm;
+  return l;
+}
+
+TEST(TerminalEndToEnd, EveryGlyphOfCodePage437IsShown) {
+  Demo d;
+  ASSERT_TRUE(d.ready()) << d.s.screen().dump();
+  for (int code = 0; code < 256; ++code) {
+    e2e::CellView cell = d.s.screen().cell(2 + code / 64, 1 + code % 64);
+    char32_t want = code == 0 ? U' ' : con::cp437ToUnicode(static_cast<std::uint8_t>(code));
+    EXPECT_EQ(cell.ch, want) << "code " << code;
+    EXPECT_EQ(cell.width, 1) << "code " << code;
+  }
+  EXPECT_EQ(d.s.screen().bells(), 0) << "no glyph went out as a control code";
+}
+
+TEST(TerminalEndToEnd, ColourPairsAndBlinkingInEveryColourMode) {
+  struct Case {
+    const char* name;
+    std::string term, colorterm;
+    bool rgb;           // exact IBM colours as 24-bit values
+    bool boldIsBright;  // 8 colours: 8-15 shown bold
+  };
+  const Case cases[] = {
+      {"256-colour terminal", "xterm-256color", "", false, false},
+      {"24-bit colour", "xterm-256color", "truecolor", true, false},
+      {"24-bit colour (24bit)", "xterm-256color", "24bit", true, false},
+      {"8 colours", "xterm", "", false, true},
+      {"Linux console", "linux", "", false, true},
+      {"unknown TERM falls back", "no-such-terminal-anywhere", "", false, false},
+      {"TERM unset falls back", "", "", false, false},
+      {"TERM without cursor addressing falls back", "dumb", "", false, false},
+  };
+  for (const Case& c : cases) {
+    Demo d(demoWith(c.term, c.colorterm));
+    ASSERT_TRUE(d.ready()) << c.name << "\n" << d.s.screen().dump();
+    for (int bg = 0; bg < 8; ++bg) {
+      for (int fg = 0; fg < 16; ++fg) {
+        for (bool blink : {false, true}) {
+          e2e::CellView cell = d.s.screen().cell(7 + bg, (blink ? 17 : 1) + fg);
+          EXPECT_EQ(cell.ch, static_cast<char32_t>("0123456789ABCDEF"[fg]));
+          EXPECT_EQ(cell.ibmFg(c.boldIsBright), fg) << c.name << " fg " << fg << " bg " << bg;
+          EXPECT_EQ(cell.bg, bg) << c.name << " fg " << fg << " bg " << bg;
+          EXPECT_EQ(cell.blink, blink) << c.name << " fg " << fg << " bg " << bg;
+          EXPECT_EQ(cell.fgRgb, c.rgb) << c.name;
+          EXPECT_EQ(cell.bgRgb, c.rgb) << c.name;
+        }
+      }
+    }
+  }
+}
+
+TEST(TerminalEndToEnd, AfterTheFirstScreenOnlyChangesAreSent) {
+  Demo d;
+  ASSERT_TRUE(d.ready());
+  EXPECT_LE(d.s.output().size(), 6000u) << "the whole first screen";
+
+  std::size_t mark = d.s.mark();
+  d.s.send("c");  // one cell changes
+  ASSERT_TRUE(d.s.waitFor([](const VirtualScreen& v) { return v.cell(22, 40).ch == U'1'; }));
+  d.s.settle(100ms);
+  std::string one = d.s.outputSince(mark);
+  EXPECT_LE(one.size(), 20u) << "a move, the colours and one glyph";
+  EXPECT_EQ(one.back(), '1');
+
+  mark = d.s.mark();
+  d.s.send("w");  // a wrong key: the bell, and nothing else
+  d.s.settle(150ms);
+  EXPECT_EQ(d.s.outputSince(mark), "\a");
+
+  mark = d.s.mark();
+  d.s.send("b");  // two tones: one bell
+  ASSERT_TRUE(d.s.waitFor([&](const VirtualScreen&) { return d.lastKey() == "62"; }));
+  d.s.settle(150ms);
+  std::string beeped = d.s.outputSince(mark);
+  EXPECT_EQ(std::count(beeped.begin(), beeped.end(), '\a'), 1) << "a group of tones is one bell";
+}
+
+TEST(TerminalEndToEnd, KeysAsTerminalsSendThemEvenSplitAcrossWrites) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> chunks;
+    std::string key;
+  };
+  const Case cases[] = {
+      {"lone Esc", {"\x1b"}, "1B"},
+      {"up", {"\x1b[A"}, "00 48"},
+      {"up, Esc apart", {"\x1b", "[A"}, "00 48"},
+      {"ctrl+up in pieces", {"\x1b", "[", "1;5", "A"}, "00 48"},
+      {"F1 (SS3) split", {"\x1bO", "P"}, "00 3B"},
+      {"F5 split in its number", {"\x1b[1", "5~"}, "00 3F"},
+      {"F12, Esc apart", {"\x1b", "[24~"}, "00 86"},
+      {"Linux console F1 split", {"\x1b[", "[A"}, "00 3B"},
+      {"delete split", {"\x1b[3", "~"}, "00 53"},
+      {"page down", {"\x1b[6~"}, "00 51"},
+      {"ctrl+c is a key", {"\x03"}, "03"},
+      {"backspace 127", {"\x7f"}, "08"},
+      {"enter", {"\r"}, "0D"},
+  };
+  Demo d;
+  ASSERT_TRUE(d.ready());
+  for (const Case& c : cases) {
+    int before = d.keyCount();
+    d.s.sendChunks(c.chunks, 5ms);
+    ASSERT_TRUE(d.s.waitFor([&](const VirtualScreen&) { return d.keyCount() > before; })) << c.name;
+    d.s.pump(80ms);  // anything more would have come by now (an Esc held back is due after 25 ms)
+    EXPECT_EQ(d.keyCount(), before + 1) << c.name << ": one key, no stray Esc";
+    EXPECT_EQ(d.lastKey(), c.key) << c.name;
+  }
+  EXPECT_TRUE(d.s.running()) << "ctrl+c did not end the program";
+}
+
+TEST(TerminalEndToEnd, TypingUtf8GivesCodePage437AndRefusesTheRest) {
+  Demo d;
+  ASSERT_TRUE(d.ready());
+  d.s.send("l");
+  ASSERT_TRUE(d.s.waitForText("Type:"));
+  int bells = d.s.screen().bells();
+  d.s.send("\xC3\xA9 \xC3\xB1 \xC2\xA3 \xE2\x96\x91");  // é ñ £ ░
+  d.s.send("\xE2\x82\xAC");                            // € is not in code page 437
+  d.s.sendChunks({"\xC3", "\xA9"}, 5ms);              // é split between writes
+  d.s.send("xy\x7f\b");                                // two backspaces, as 127 and as 8
+  d.s.send("\x1b[D\x1b[DZ");                           // two to the left, then Z
+  d.s.send("\r");
+  ASSERT_TRUE(d.s.waitFor([](const VirtualScreen& v) { return v.text(19, 1, 5) == "Line:"; }));
+  ASSERT_TRUE(d.s.waitFor([](const VirtualScreen& v) { return v.text(19, 7, 3) != "   "; }));
+  EXPECT_EQ(trimmed(d.s.screen().text(19, 7, 70)), "82 20 A4 20 9C 20 5A B0 82");
+  EXPECT_GE(d.s.screen().bells(), bells + 1) << "the refused character was answered";
+  EXPECT_TRUE(d.s.screen().text(18, 1, 20).find("é ñ £ Z░é") != std::string::npos)
+      << d.s.screen().text(18, 1, 20);
+}
+
+TEST(TerminalEndToEnd, MousePressesOnlyWhileAsked) {
+  Demo d;
+  ASSERT_TRUE(d.ready());
+  EXPECT_EQ(d.s.screen().mouseMode(), 0);
+  d.s.send("m");
+  ASSERT_TRUE(d.s.waitForText("Mouse: on"));
+  EXPECT_NE(d.s.screen().mouseMode(), 0);
+  d.s.send("\x1b[<0;10;5M\x1b[<0;10;5m");
+  ASSERT_TRUE(d.s.waitForText("Mouse: 5,10"));
+  d.s.send("\x1b[<2;11;6M");  // right button: nothing
+  d.s.pump(100ms);
+  EXPECT_TRUE(d.s.screen().contains("Mouse: 5,10"));
+  d.s.send("m");
+  ASSERT_TRUE(d.s.waitForText("Mouse: off"));
+  EXPECT_EQ(d.s.screen().mouseMode(), 0);
+}
+
+TEST(TerminalEndToEnd, TheTerminalIsGivenBackOnEveryWayOut) {
+  struct Case {
+    const char* name;
+    std::function<void(PtySession&)> end;
+    bool signaled;  // else exits with `code`
+    int code;       // exit code, or signal
+    std::string stderrHas;
+  };
+  const Case cases[] = {
+      {"normal end", [](PtySession& s) { s.send("q"); }, false, 0, ""},
+      {"fatal report", [](PtySession& s) { s.send("f"); }, false, 3, "SAVE THIS NUMBER - 57\n"},
+      {"exception", [](PtySession& s) { s.send("e"); }, false, 70, "demo failure"},
+      {"SIGTERM", [](PtySession& s) { s.signal(SIGTERM); }, true, SIGTERM, ""},
+      {"SIGHUP", [](PtySession& s) { s.signal(SIGHUP); }, true, SIGHUP, ""},
+      {"SIGINT", [](PtySession& s) { s.signal(SIGINT); }, true, SIGINT, ""},
+      {"SIGQUIT", [](PtySession& s) { s.signal(SIGQUIT); }, true, SIGQUIT, ""},
+      {"abort", [](PtySession& s) { s.send("a"); }, true, SIGABRT, ""},
+      {"SIGSEGV", [](PtySession& s) { s.signal(SIGSEGV); }, true, SIGSEGV, ""},
+  };
+  test::TempDir dir;  // for any core file
+  for (const Case& c : cases) {
+    Launch l(CONSOLE_DEMO);
+    l.cwd = dir.path().string();
+    Demo d(l);
+    ASSERT_TRUE(d.ready()) << c.name;
+    EXPECT_TRUE(d.s.screen().altScreen());
+    c.end(d.s);
+    auto exit = d.s.waitExit();
+    ASSERT_TRUE(exit) << c.name << " did not end";
+    if (c.signaled) {
+      // Under a sanitizer a crash is reported and ends with an exit code instead.
+      bool sanitizerExit = (c.code == SIGSEGV) && exit->exited && exit->code != 0;
+      EXPECT_TRUE((exit->signaled && exit->signal == c.code) || sanitizerExit)
+          << c.name << ": " << exit->describe();
+    } else {
+      EXPECT_TRUE(exit->exited && exit->code == c.code) << c.name << ": " << exit->describe();
+    }
+    EXPECT_EQ(e2e::restoredProblems(d.s), "") << c.name;
+    const std::string& err = d.s.errorOutput();
+    if (!c.stderrHas.empty()) {
+      EXPECT_NE(err.find(c.stderrHas), std::string::npos) << c.name << ": " << err;
+    } else if (!c.signaled) {
+      EXPECT_EQ(err, "") << c.name;
+    }
+  }
+}
+
+TEST(TerminalEndToEnd, StoppedAndContinuedTheScreenComesBack) {
+  Demo d;
+  ASSERT_TRUE(d.ready());
+  // The demo runs in a session of its own, an orphaned process group, which the system does not
+  // stop for SIGTSTP: the terminal is given back and at once taken again, and the program goes on.
+  std::size_t mark = d.s.mark();
+  d.s.signal(SIGTSTP);
+  ASSERT_TRUE(d.s.waitFor([&](const VirtualScreen&) {
+    return d.s.outputSince(mark).find("CONSOLE DEMO") != std::string::npos;
+  }));
+  d.s.settle();
+  EXPECT_TRUE(d.s.screen().altScreen());
+  EXPECT_TRUE(d.s.screen().contains("q quit"));
+  EXPECT_EQ(d.s.screen().cell(2, 2).ch, U'\u263A');
+  d.s.send("x");
+  ASSERT_TRUE(d.keysArrive(1)) << "keys are read again (raw modes back)";
+  EXPECT_EQ(d.lastKey(), "78");
+
+  // Stopped from outside (no chance to give the terminal back) and continued: drawn again whole,
+  // since whatever ran in between may have drawn over it.
+  mark = d.s.mark();
+  d.s.signal(SIGSTOP);
+  d.s.pump(50ms);
+  d.s.signal(SIGCONT);
+  ASSERT_TRUE(d.s.waitFor([&](const VirtualScreen&) {
+    return d.s.outputSince(mark).find("CONSOLE DEMO") != std::string::npos;
+  }));
+  d.s.send("y");
+  ASSERT_TRUE(d.keysArrive(1));
+}
+
+TEST(TerminalEndToEnd, ASmallWindowShowsANoticeUntilItIsLargeEnough) {
+  Launch l(CONSOLE_DEMO);
+  l.rows = 20;
+  l.cols = 60;
+  Demo d(l);
+  ASSERT_TRUE(d.s.waitForText("Please enlarge the window to 80 x 25")) << d.s.screen().dump();
+  EXPECT_EQ(trimmed(d.s.screen().rowText(10)).find_first_not_of(' '), 12u) << "centred";
+  int bells = d.s.screen().bells();
+  d.s.send("x");  // not for a screen the user cannot see
+  ASSERT_TRUE(d.s.waitFor([&](const VirtualScreen& v) { return v.bells() > bells; }));
+
+  d.s.resize(25, 80);
+  ASSERT_TRUE(d.ready()) << d.s.screen().dump();
+  EXPECT_FALSE(d.s.screen().contains("Please enlarge"));
+  EXPECT_EQ(d.keyCount(), 0) << "the key pressed at the notice was not delivered";
+  EXPECT_EQ(d.s.screen().cell(2, 2).ch, U'\u263A');
+
+  d.s.resize(25, 79);
+  ASSERT_TRUE(d.s.waitForText("Please enlarge"));
+  d.s.resize(30, 100);
+  ASSERT_TRUE(d.s.waitFor([](const VirtualScreen& v) { return v.contains("q quit") && !v.contains("enlarge"); }));
+  EXPECT_EQ(d.s.screen().cell(1, 1).bg, 1);
+  EXPECT_EQ(d.s.screen().cell(1, 81).bg, e2e::kDefault) << "beyond 80 columns: the terminal's own";
+  EXPECT_EQ(d.s.screen().cell(26, 1).bg, e2e::kDefault);
+  d.s.send("k");
+  ASSERT_TRUE(d.keysArrive(1));
+}
+
+TEST(TerminalEndToEnd, RedirectedStandardOutputDoesNotMatter) {
+  test::TempDir dir;
+  Launch l(CONSOLE_DEMO);
+  l.stdoutPath = (dir.path() / "out.txt").string();
+  Demo d(l);
+  ASSERT_TRUE(d.ready()) << d.s.screen().dump();
+  d.s.send("q");
+  ASSERT_TRUE(d.s.waitExit());
+  EXPECT_EQ(std::filesystem::file_size(dir.path() / "out.txt"), 0u);
+}
+
+TEST(TerminalEndToEnd, WithoutATerminalItSaysSoAndFails) {
+  auto r = e2e::runWithoutTerminal({CONSOLE_DEMO});
+  EXPECT_TRUE(r.status.exited && r.status.code != 0) << r.status.describe();
+  EXPECT_NE(r.errorOutput.find("terminal"), std::string::npos) << r.errorOutput;
+  EXPECT_EQ(r.errorOutput.find('\x1b'), std::string::npos) << "no terminal codes in the message";
+}
+
+TEST(TerminalEndToEnd, StartingAnotherProgramHandsTheTerminalOverOrTakesItBack) {
+  test::TempDir dir;
+  auto write = [&](const std::string& name, const std::string& text) {
+    std::ofstream(dir.path() / name) << text;
+    chmod((dir.path() / name).c_str(), 0755);
+  };
+  write("demo-next", "#!/bin/sh\necho started > started.txt\n");
+  write("demo-broken", "this is no program\n");
+
+  Launch l(CONSOLE_DEMO);
+  l.cwd = dir.path().string();
+  l.env = {{"PATH", dir.path().string() + ":/usr/bin:/bin"}, {"DEMO_RUN", "demo-broken"}};
+  {
+    Demo d(l);
+    ASSERT_TRUE(d.ready());
+    d.s.send("r");
+    ASSERT_TRUE(d.s.waitForText("Error: 75")) << d.s.screen().dump();
+    EXPECT_TRUE(d.s.screen().altScreen()) << "taken back";
+    EXPECT_TRUE(d.s.screen().contains("CONSOLE DEMO")) << "and drawn again";
+    d.s.send("x");
+    ASSERT_TRUE(d.keysArrive(1));
+  }
+  l.env[1].second = "demo-next";
+  Demo d(l);
+  ASSERT_TRUE(d.ready());
+  d.s.send("r");
+  auto exit = d.s.waitExit();
+  ASSERT_TRUE(exit);
+  EXPECT_TRUE(exit->exited && exit->code == 0) << exit->describe();
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "started.txt"));
+  EXPECT_EQ(e2e::restoredProblems(d.s), "") << "handed over as it was found";
+}
+
+TEST(TerminalEndToEnd, IdleTheProgramUsesNoCpu) {
+  Demo d;
+  ASSERT_TRUE(d.ready());
+  double before = d.s.cpuSeconds();
+  d.s.pump(2s);
+  double used = d.s.cpuSeconds() - before;
+  EXPECT_LT(used, 0.2) << "a busy wait (a fault check, not a timing target)";
+}
+
+}  // namespace

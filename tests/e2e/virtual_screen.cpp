@@ -128,6 +128,8 @@ CellView VirtualScreen::cell(int row, int col) const {
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) appendUtf8(v.text, c.chars[i]);
   }
   v.fg = ibmOf(c.fg, true);
+  v.fgRgb = VTERM_COLOR_IS_RGB(&c.fg) && !VTERM_COLOR_IS_DEFAULT_FG(&c.fg);
+  v.bgRgb = VTERM_COLOR_IS_RGB(&c.bg) && !VTERM_COLOR_IS_DEFAULT_BG(&c.bg);
   v.bg = ibmOf(c.bg, false);
   v.bold = c.attrs.bold;
   v.blink = c.attrs.blink;

@@ -20,6 +20,8 @@ struct CellView {
   std::string text;    // UTF-8 of the cell ("" for an empty cell)
   int fg = kDefault;   // colour as given (indexed 0-15 or exact IBM RGB); see ibmFg for bold
   int bg = kDefault;
+  bool fgRgb = false;  // the foreground was given as an RGB value (24-bit colour)
+  bool bgRgb = false;
   bool bold = false;
   bool blink = false;
   int width = 1;

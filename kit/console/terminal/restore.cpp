@@ -97,9 +97,17 @@ void onStop(int) {
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, SIGTSTP);
+  g_continued = 0;
   ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
   ::raise(SIGTSTP);
   ::sigaction(SIGTSTP, &ours, nullptr);
+  // An orphaned process group is not stopped (the kernel drops the signal): the program goes on,
+  // so the terminal must be taken back as if it had been continued.
+  if (!g_continued) {
+    takeBack();
+    g_continued = 1;
+    wake();
+  }
 }
 
 // Terminating signals and crashes: terminal back, then the signal's own (or earlier) handling.
