@@ -1,6 +1,7 @@
-// Bytes sent to the terminal for one character typed into a field of the note entry form: the
-// entry form runs on a scripted console whose screens go through the terminal's screen writer,
-// and the bytes written for each keystroke are counted. Target: at most 8 bytes per character.
+// Bytes sent to the terminal for one character typed into a field of the note entry form. Two
+// measurements: the entry form on a scripted console whose screens go through the terminal's
+// screen writer, and the built `creditors` program in a pseudo-terminal, whose output for each
+// keystroke is counted. Target: at most 8 bytes per character.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -9,7 +10,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "console.hpp"
+#include "pty_session.hpp"
 #include "ent_note.hpp"
 #include "scripted_port.hpp"
 #include "terminal/screen_writer.hpp"
@@ -70,6 +75,35 @@ int main() {
     for (std::size_t i = 1; i < bytes.size(); ++i) std::printf(" %zu", bytes[i]);
     std::printf("\n");
     within = within && most <= 8;
+  }
+
+  // The real program: each character typed into the name field, the bytes until the output is quiet.
+  {
+    e2e::Launch launch(CREDITORS);
+    launch.cwd = dir.string();
+    e2e::PtySession s(launch);
+    if (!s.waitForText("ANY OTHER CURRENTLY DUE NOTE")) return 2;
+    s.send("a");
+    if (!s.waitForText("NAME OF CREDITOR:")) return 2;
+    s.settle(std::chrono::milliseconds(100));
+    std::vector<std::size_t> bytes;
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+      const std::size_t mark = s.mark();
+      s.send(std::string(1, typed[i]));
+      const std::string shown = typed.substr(0, i + 1);
+      if (!s.waitFor([&](const e2e::VirtualScreen& v) { return v.text(10, 30, static_cast<int>(shown.size())) == shown; }))
+        return 2;
+      s.settle(std::chrono::milliseconds(30));
+      bytes.push_back(s.outputSince(mark).size());
+    }
+    std::size_t total = 0;
+    for (std::size_t b : bytes) total += b;
+    std::printf("creditors in a pseudo-terminal (TERM=xterm-256color): %.2f bytes per character on average, at most %zu\n",
+                double(total) / double(bytes.size()), *std::max_element(bytes.begin(), bytes.end()));
+    std::printf("  per character:");
+    for (std::size_t b : bytes) std::printf(" %zu", b);
+    std::printf("\n");
+    within = within && *std::max_element(bytes.begin(), bytes.end()) <= 8;
   }
   fs::current_path(old);
   fs::remove_all(dir);
