@@ -178,6 +178,19 @@ TEST_F(EntryForm, LAfterANoteClearsTheFormForTheNextAndKeepsTheTitleBar) {
   EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), kAcmeLine);
 }
 
+TEST_F(EntryForm, TheClockTicksWhileANoteIsTypedWithoutDisturbingTheTyping) {
+  start();
+  port->keys("a").keys("AC").advance(std::chrono::seconds(60)).keys("ME\r");
+  port->keys("x").advance(std::chrono::seconds(60)).keys("\r");
+  EXPECT_TRUE(runNotes().scriptRanOut());
+  EXPECT_EQ(cells(5, 65, 8), " 9:07 AM");
+  EXPECT_EQ(cells(10, 30, 5), "ACME ");
+  for (int col = 30; col <= 33; ++col) EXPECT_EQ(at(10, col).fg, 7) << col;
+  EXPECT_EQ(cells(12, 30, 2), "x ") << "the second field, typed across a tick, in its place";
+  EXPECT_EQ(at(12, 30), (Cell{'x', 7, 0}));
+  EXPECT_EQ(cells(14, 18, 23), std::string(23, '_')) << "the third field's template, where typing goes on";
+}
+
 // Failures while the data file is written end in the fatal report; what was written stays.
 TEST_F(EntryForm, ADataFileThatCannotBeWrittenEndsInTheFatalReport) {
   struct Case {
