@@ -1,5 +1,6 @@
 #include "recordline.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,10 +17,15 @@ Item integerItem(std::int16_t value) { return Item{Item::Kind::Integer, {}, stat
 
 std::string numberText(double value) {
   if (value == 0 || std::isnan(value)) return "0";  // no "-0"
+  // Independent of the locale: a decimal comma must never reach a record line.
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.16G", value);
-  std::string s(buffer);
-  // %G drops trailing fraction zeros and a bare point already; what is left is the leading zero.
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 16);
+  std::string s(buffer, result.ptr);
+  for (char& c : s) {
+    if (c == 'e') c = 'E';
+  }
+  // The general form drops trailing fraction zeros and a bare point; what is left is the leading
+  // zero.
   if (s.rfind("0.", 0) == 0) s.erase(0, 1);
   if (s.rfind("-0.", 0) == 0) s.erase(1, 1);
   return s;
@@ -132,8 +138,9 @@ bool parseNumber(std::string s, double& out) {
     if (!expDigits) return false;
   }
   if (i != s.size()) return false;
-  out = std::strtod(s.c_str(), nullptr);
-  return std::isfinite(out);
+  const char* begin = s.data() + (s[0] == '+' ? 1 : 0);
+  auto result = std::from_chars(begin, s.data() + s.size(), out);
+  return result.ec == std::errc() && std::isfinite(out);
 }
 
 bool readNumber(int file, double& value) {
@@ -204,8 +211,8 @@ std::string formatNumber(std::string_view templ, double value) {
   double rounded = std::round(value);  // halves away from zero
   if (rounded == 0) rounded = 0;       // no "-0"
   char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%.0f", std::fabs(rounded));
-  std::string digits(buffer);
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(rounded), std::chars_format::fixed, 0);
+  std::string digits(buffer, result.ptr);
   std::string body = rounded < 0 ? "-" : "";
   for (std::size_t i = 0; i < digits.size(); ++i) {
     if (commas && i > 0 && (digits.size() - i) % 3 == 0) body += ',';

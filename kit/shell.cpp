@@ -92,7 +92,7 @@ void errorHandler(int code) {
   con::locate(2, 18);
   con::setColor(20, 0);
   con::printLine("<---- ");
-  for (int hertz : {1260, 1530, 1260, 1530, 1260, 1530, 1260}) con::beep(hertz, 1);
+  wrongKeyTune();  // the same seven tones
   con::endProgram(1, "SAVE THIS NUMBER - " + digits + "\nNOTIFY KESTRAL");
 }
 

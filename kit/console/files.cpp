@@ -21,7 +21,8 @@ int codeFor(int error) {
   switch (error) {
     case ENOENT: return err::FileNotFound;
     case ENOSPC:
-    case EDQUOT: return err::DiskFull;
+    case EDQUOT:
+    case EFBIG: return err::DiskFull;
     case EACCES:
     case EPERM:
     case EROFS: return err::PermissionDenied;
