@@ -123,6 +123,7 @@ PtySession::PtySession(const Launch& launch) {
     }
     close(master_);
     resetSignals();
+    for (int sig : launch.ignoredSignals) ::signal(sig, SIG_IGN);
     if (!launch.cwd.empty() && chdir(launch.cwd.c_str()) != 0) _exit(126);
     execve(argp[0], argp.data(), envp.data());
     _exit(127);
@@ -267,6 +268,12 @@ void PtySession::resize(int rows, int cols) {
   ioctl(master_, TIOCSWINSZ, &ws);
 }
 
+void PtySession::hangUp() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+  masterClosed_ = true;
+}
+
 bool PtySession::running() {
   if (exit_) return false;
   int raw = 0;
@@ -291,7 +298,7 @@ std::optional<ExitStatus> PtySession::waitExit(std::chrono::milliseconds timeout
 
 termios PtySession::modes() const {
   termios t{};
-  tcgetattr(master_, &t);
+  if (master_ >= 0) tcgetattr(master_, &t);
   return t;
 }
 

@@ -46,6 +46,7 @@ struct Launch {
   std::string cwd;                   // "" for the current directory
   std::vector<std::pair<std::string, std::string>> env;  // set on top of this process's environment
   std::string stdoutPath;  // standard output to this file instead of the terminal
+  std::vector<int> ignoredSignals;  // ignored from the start, as under nohup
 };
 
 struct ExitStatus {
@@ -96,6 +97,9 @@ class PtySession {
   void signal(int sig);
   // Changes the window size; the kernel sends SIGWINCH.
   void resize(int rows, int cols);
+  // Closes the terminal's other end, as when a terminal window is closed or a connection drops:
+  // the program's session gets SIGHUP and its reads fail from then on.
+  void hangUp();
 
   // Reads output until the program has ended; nullopt if it did not within the timeout.
   std::optional<ExitStatus> waitExit(std::chrono::milliseconds timeout = kPatience);

@@ -240,6 +240,29 @@ TEST(TerminalEndToEnd, TheTerminalIsGivenBackOnEveryWayOut) {
   }
 }
 
+TEST(TerminalEndToEnd, WhenTheTerminalGoesAwayTheProgramEnds) {
+  {
+    Demo d;  // SIGHUP as usual
+    ASSERT_TRUE(d.ready());
+    d.s.hangUp();
+    auto exit = d.s.waitExit();
+    ASSERT_TRUE(exit);
+    EXPECT_TRUE(exit->signaled && exit->signal == SIGHUP) << exit->describe();
+  }
+  // Under nohup there is no signal: the failing reads end it, instead of a loop on them.
+  Launch l(CONSOLE_DEMO);
+  l.ignoredSignals = {SIGHUP};
+  Demo d(l);
+  ASSERT_TRUE(d.ready());
+  double before = d.s.cpuSeconds();
+  d.s.hangUp();
+  auto exit = d.s.waitExit();
+  ASSERT_TRUE(exit) << "still running after the terminal went away, using "
+                    << d.s.cpuSeconds() - before << " s CPU";
+  EXPECT_TRUE(exit->exited && exit->code != 0) << exit->describe();
+  EXPECT_NE(d.s.errorOutput().find("terminal was closed"), std::string::npos) << d.s.errorOutput();
+}
+
 TEST(TerminalEndToEnd, StoppedAndContinuedTheScreenComesBack) {
   Demo d;
   ASSERT_TRUE(d.ready());
