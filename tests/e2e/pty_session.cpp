@@ -192,11 +192,18 @@ void PtySession::send(std::string_view bytes) {
   }
 }
 
-void PtySession::sendChunks(const std::vector<std::string>& chunks, std::chrono::milliseconds gap) {
+std::chrono::milliseconds PtySession::sendChunks(const std::vector<std::string>& chunks,
+                                                 std::chrono::milliseconds gap) {
+  Clock::duration longest{};
+  auto last = Clock::now();
   for (std::size_t i = 0; i < chunks.size(); ++i) {
     if (i > 0) pump(gap);
+    auto now = Clock::now();
+    if (i > 0) longest = std::max(longest, now - last);
     send(chunks[i]);
+    last = Clock::now();
   }
+  return std::chrono::ceil<std::chrono::milliseconds>(longest);
 }
 
 bool PtySession::waitFor(const std::function<bool(const VirtualScreen&)>& pred,

@@ -69,8 +69,10 @@ class PtySession {
 
   // Input, written as one write each.
   void send(std::string_view bytes);
-  // Each chunk a write of its own, `gap` apart (output is read meanwhile).
-  void sendChunks(const std::vector<std::string>& chunks, std::chrono::milliseconds gap);
+  // Each chunk a write of its own, `gap` apart (output is read meanwhile). Returns the longest
+  // gap there really was: on a busy machine it can be longer than asked.
+  std::chrono::milliseconds sendChunks(const std::vector<std::string>& chunks,
+                                       std::chrono::milliseconds gap);
 
   // Reads output until pred holds; false when it did not within the timeout.
   bool waitFor(const std::function<bool(const VirtualScreen&)>& pred,

@@ -146,12 +146,18 @@ TEST(TerminalEndToEnd, KeysAsTerminalsSendThemEvenSplitAcrossWrites) {
   Demo d;
   ASSERT_TRUE(d.ready());
   for (const Case& c : cases) {
-    int before = d.keyCount();
-    d.s.sendChunks(c.chunks, 5ms);
-    ASSERT_TRUE(d.s.waitFor([&](const VirtualScreen&) { return d.keyCount() > before; })) << c.name;
-    d.s.pump(80ms);  // anything more would have come by now (an Esc held back is due after 25 ms)
-    EXPECT_EQ(d.keyCount(), before + 1) << c.name << ": one key, no stray Esc";
-    EXPECT_EQ(d.lastKey(), c.key) << c.name;
+    // The pieces of a key come well within 25 ms of each other; a machine too busy to keep to
+    // that makes them separate keys, so such a try is made again.
+    for (int attempt = 0;; ++attempt) {
+      int before = d.keyCount();
+      auto gap = d.s.sendChunks(c.chunks, 5ms);
+      ASSERT_TRUE(d.s.waitFor([&](const VirtualScreen&) { return d.keyCount() > before; })) << c.name;
+      d.s.pump(80ms);  // anything more would have come by now (a held Esc is due after 25 ms)
+      if (gap > 15ms && attempt < 5) continue;
+      EXPECT_EQ(d.keyCount(), before + 1) << c.name << ": one key, no stray Esc";
+      EXPECT_EQ(d.lastKey(), c.key) << c.name;
+      break;
+    }
   }
   EXPECT_TRUE(d.s.running()) << "ctrl+c did not end the program";
 }
@@ -164,7 +170,7 @@ TEST(TerminalEndToEnd, TypingUtf8GivesCodePage437AndRefusesTheRest) {
   int bells = d.s.screen().bells();
   d.s.send("\xC3\xA9 \xC3\xB1 \xC2\xA3 \xE2\x96\x91");  // é ñ £ ░
   d.s.send("\xE2\x82\xAC");                            // € is not in code page 437
-  d.s.sendChunks({"\xC3", "\xA9"}, 5ms);              // é split between writes
+  d.s.sendChunks({"\xC3", "\xA9"}, 5ms);              // é split (100 ms allowed for its 2nd byte)
   d.s.send("xy\x7f\b");                                // two backspaces, as 127 and as 8
   d.s.send("\x1b[D\x1b[DZ");                           // two to the left, then Z
   d.s.send("\r");
