@@ -84,8 +84,12 @@ Capabilities loadCapabilities(int fd, const char* term, const char* colorterm) {
 
   caps.description = found;
   caps.writer.colors = colourMode(tigetnum("colors"), colorterm);
-  caps.writer.backgroundErase = flag("bce") && !str("ech").empty() && str("el") == "\x1b[K" &&
-                                str("clear").find("\x1b[2J") != std::string::npos;
+  // Erasing is used in its ANSI forms (ECH, EL, ED), so only where the terminal has them and
+  // paints erased cells with the current background.
+  std::string ech = str("ech");
+  caps.writer.backgroundErase = flag("bce") && !ech.empty() &&
+                                withoutPadding(tiparm(ech.c_str(), 12)) == "\x1b[12X" &&
+                                str("el") == "\x1b[K";
   caps.enterScreen = str("smcup");
   caps.exitScreen = str("rmcup");
   caps.autowrapOff = str("rmam");
