@@ -9,7 +9,7 @@ for variant in plain sanitize; do
   dir="$here/build/test-$variant"
   sanitize=OFF
   [ "$variant" = sanitize ] && sanitize=ON
-  cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=$sanitize >/dev/null
+  cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=$sanitize -DVELMORA_WERROR=ON >/dev/null
   cmake --build "$dir" -j "$jobs"
   echo "== tests ($variant)"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -172,7 +172,7 @@ TEST_F(EntryForm, LAfterANoteClearsTheFormForTheNextAndKeepsTheTitleBar) {
   EXPECT_EQ(cells(8, 27, 28), "ANY OTHER NOTE CURRENTLY DUE");
   EXPECT_EQ(cells(10, 30, 40), std::string(40, '_')) << "the first template of the next note";
   EXPECT_EQ(cells(12, 30, 40), std::string(40, ' ')) << "later templates come with their turn";
-  EXPECT_EQ(cells(18, 60, 10), "$" + std::string(9, ' ')) << "amounts never show a template";
+  EXPECT_EQ(cells(18, 60, 10), "$         ") << "amounts never show a template";
   EXPECT_EQ(cells(12, 12, 16), "MAILING ADDRESS:");
   EXPECT_EQ(cells(22, 20, 42), "AMOUNTS ARE TO BE ENTERED AS WHOLE DOLLARS");
   EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), kAcmeLine);

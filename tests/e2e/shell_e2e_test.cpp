@@ -39,10 +39,16 @@ TEST(ShellEndToEnd, MenuScreenLooksAsDrawnAndAWrongKeySendsOnlyTheBell) {
   EXPECT_NE(v.text(5, 65, 8).find(':'), std::string::npos) << "the clock is shown at once";
 
   for (const char* key : {"x", "\x1bOP", "\r"}) {  // a letter, F1, Enter
-    const std::size_t mark = s.mark();
-    s.send(key);
-    s.settle(150ms);
-    EXPECT_EQ(s.outputSince(mark), "\a") << "key " << key;
+    std::string sent;
+    for (int attempt = 0; attempt < 2; ++attempt) {  // once more if the minute clock ticked meanwhile
+      const std::string clock = s.screen().text(5, 65, 8);
+      const std::size_t mark = s.mark();
+      s.send(key);
+      s.settle(150ms);
+      sent = s.outputSince(mark);
+      if (s.screen().text(5, 65, 8) == clock) break;
+    }
+    EXPECT_EQ(sent, "\a") << "key " << key;
   }
 }
 

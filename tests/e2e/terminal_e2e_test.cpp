@@ -31,7 +31,8 @@ class Demo {
   bool ready() { return s.waitForText("q quit") && (s.settle(), true); }
 
   std::string lastKey() const { return trimmed(s.screen().text(17, 7, 60)); }
-  int keyCount() const { return std::stoi("0" + trimmed(s.screen().text(16, 7, 10))); }
+  int keyCount() const { const std::string digits = trimmed(s.screen().text(16, 7, 10));
+    return digits.empty() ? 0 : std::stoi(digits); }
   // Sends input and waits until the demo has counted `keys` more keys.
   bool keysArrive(int keys) {
     int want = keyCount() + keys;

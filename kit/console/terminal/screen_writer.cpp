@@ -146,7 +146,7 @@ std::string ScreenWriter::moveSequence(int row, int col) const {
             appendCsi(s, curCol_ - col, 'D');
             consider(s);
           }
-          s = "\r";
+          s.assign(1, '\r');
           if (col > 1) appendCsi(s, col - 1, 'C');
           consider(s);
         }
@@ -383,7 +383,12 @@ void ScreenWriter::render(const Screen& screen, int cursorRow, int cursorCol, bo
   }
 
   if (cursorVisible) {
-    moveTo(std::clamp(cursorRow, 1, kRows), std::clamp(cursorCol, 1, kCols), out);
+    const int row = std::clamp(cursorRow, 1, kRows);
+    const int col = std::clamp(cursorCol, 1, kCols);
+    moveTo(row, col, out);
+    // A visible cursor is where the user types, and typing echoes in the colours already there
+    // (a field's template): taking them now keeps each typed character to its own bytes.
+    setPenFor(screen[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)], out);
     if (cursorShown_ != 1) out += options_.showCursor;
     cursorShown_ = 1;
   } else {

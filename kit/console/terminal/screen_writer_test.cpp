@@ -192,10 +192,17 @@ TEST(ScreenWriter, OnlyChangedCellsAreSent) {
   one[9][11] = Cell{'B', 14, 1};
   EXPECT_EQ(writer.render(one, 1, 1, false), "AB");
 
-  // The cursor alone moves: only the move.
-  EXPECT_EQ(writer.render(one, 3, 4, true), "\x1b[3;4H\x1b[?25h");
+  // The cursor alone moves: the move, and the colours of the cell it lands on, ready for typing.
+  EXPECT_EQ(writer.render(one, 3, 4, true), "\x1b[3;4H\x1b[37;40m\x1b[?25h");
   EXPECT_EQ(writer.render(one, 3, 5, true), "\x1b[C");
   EXPECT_EQ(writer.render(one, 3, 5, true), "");
+
+  // A character typed at the visible cursor in the colours already there is its own bytes alone.
+  Screen field = one;
+  field[4][9] = field[4][10] = Cell{'_', 7, 0};  // a template
+  writer.render(field, 5, 10, true);
+  field[4][9] = Cell{'F', 7, 0};
+  EXPECT_EQ(writer.render(field, 5, 11, true), "F");
 }
 
 TEST(ScreenWriter, AChangeOfColourAloneIsSentUnlessItCannotBeSeen) {
