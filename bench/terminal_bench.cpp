@@ -101,9 +101,6 @@ int main(int argc, char** argv) {
   for (const char* ct : {"", "truecolor"}) {
     const char* mode = *ct ? "24-bit colour" : "16 colours";
     std::printf("  console demo, %-14s %6zu\n", mode, firstScreenBytes(CONSOLE_DEMO, ct, "q quit"));
-#ifdef SHELL_DEMO
-    std::printf("  record menu,  %-14s %6zu\n", mode, firstScreenBytes(SHELL_DEMO, ct, "RETURN TO THE MENU"));
-#endif
   }
 
   std::printf("Screen writer alone, menu pictures, bytes (16 colours / 24-bit / 8 colours):\n");

@@ -147,14 +147,14 @@ TEST(TerminalEndToEnd, KeysAsTerminalsSendThemEvenSplitAcrossWrites) {
   Demo d;
   ASSERT_TRUE(d.ready());
   for (const Case& c : cases) {
-    // The pieces of a key come well within 25 ms of each other; a machine too busy to keep to
+    // The pieces of a key come well within 20 ms of each other; a machine too busy to keep to
     // that makes them separate keys, so such a try is made again.
     for (int attempt = 0;; ++attempt) {
       int before = d.keyCount();
       auto gap = d.s.sendChunks(c.chunks, 5ms);
       ASSERT_TRUE(d.s.waitFor([&](const VirtualScreen&) { return d.keyCount() > before; })) << c.name;
-      d.s.pump(80ms);  // anything more would have come by now (a held Esc is due after 25 ms)
-      if (gap > 15ms && attempt < 5) continue;
+      d.s.pump(80ms);  // anything more would have come by now (a held Esc is due after 20 ms)
+      if (gap > 12ms && attempt < 5) continue;
       EXPECT_EQ(d.keyCount(), before + 1) << c.name << ": one key, no stray Esc";
       EXPECT_EQ(d.lastKey(), c.key) << c.name;
       break;

@@ -39,7 +39,7 @@ class KeyDecoder {
 
   // Below 30 ms so that the key is in the program's hands within 30 ms of its arrival, waking up
   // and drawing included; far above the gap between the reads of one sequence.
-  static constexpr std::chrono::milliseconds kEscTimeout{25};
+  static constexpr std::chrono::milliseconds kEscTimeout{20};
   // A sequence begun (Esc and at least one more byte) or a UTF-8 character cut short is given up
   // (swallowed, or refused) after this long without its next byte.
   static constexpr std::chrono::milliseconds kSequenceTimeout{100};

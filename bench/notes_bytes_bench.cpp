@@ -1,7 +1,7 @@
-// Bytes sent to the terminal for one character typed into a field of the note entry form. Two
-// measurements: the entry form on a scripted console whose screens go through the terminal's
-// screen writer, and the built `creditors` program in a pseudo-terminal, whose output for each
-// keystroke is counted. Target: at most 8 bytes per character.
+// Bytes the notes programs send to the terminal: for one character typed into a field of the note
+// entry form (target: at most 8), measured on a scripted console whose screens go through the
+// terminal's screen writer and in the built `creditors` program in a pseudo-terminal; and for
+// showing the next note in the review, in the built program.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -104,6 +104,38 @@ int main() {
     for (std::size_t b : bytes) std::printf(" %zu", b);
     std::printf("\n");
     within = within && *std::max_element(bytes.begin(), bytes.end()) <= 8;
+  }
+  // The review: the space bar carries a note over and shows the next one.
+  {
+    std::string file;
+    for (int i = 0; i < 12; ++i) {
+      file += "\"LENDER NUMBER " + std::to_string(i) + "\",\"" + std::to_string(100 + i) +
+              " MAIN STREET\",\"SPRINGFIELD\",\"IL\",\"62701\",\"CAR\",\"AC-" + std::to_string(i) +
+              "\",\"01-15-89\"," + std::to_string(1000 * (i + 1)) + ".5,\"01-15-94\"," + std::to_string(700 * (i + 1)) +
+              "\r\n";
+    }
+    std::FILE* f = std::fopen("OTHRNOTE.DAT", "wb");
+    std::fwrite(file.data(), 1, file.size(), f);
+    std::fclose(f);
+    e2e::Launch launch(CREDITORS);
+    launch.cwd = dir.string();
+    e2e::PtySession s(launch);
+    if (!s.waitForText("ANY OTHER CURRENTLY DUE NOTE")) return 2;
+    s.send("b");
+    if (!s.waitForText("LENDER NUMBER 0")) return 2;
+    s.settle(std::chrono::milliseconds(100));
+    std::vector<std::size_t> bytes;
+    for (int i = 1; i < 12; ++i) {
+      const std::size_t mark = s.mark();
+      s.send(" ");
+      if (!s.waitForText("LENDER NUMBER " + std::to_string(i))) return 2;
+      s.settle(std::chrono::milliseconds(30));
+      bytes.push_back(s.outputSince(mark).size());
+    }
+    std::size_t total = 0;
+    for (std::size_t b : bytes) total += b;
+    std::printf("review, next note shown: %.0f bytes on average, at most %zu\n", double(total) / double(bytes.size()),
+                *std::max_element(bytes.begin(), bytes.end()));
   }
   fs::current_path(old);
   fs::remove_all(dir);
