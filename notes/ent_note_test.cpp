@@ -23,8 +23,6 @@ using con::Cell;
 using test::cells;
 namespace fs = std::filesystem;
 
-Cell at(int row, int col) { return con::screen()[row - 1][col - 1]; }
-
 class EntryForm : public NotesScenario {};
 
 TEST_F(EntryForm, EntReplacesTheOldFileOnlyWhenTheFirstNoteIsWritten) {

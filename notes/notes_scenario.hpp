@@ -43,6 +43,9 @@ inline std::vector<test::Tone> deleteTones() {
   return tones;
 }
 
+// The cell at a screen place.
+inline con::Cell at(int row, int col) { return con::screen()[row - 1][col - 1]; }
+
 class NotesScenario : public test::ShellScenario {
  protected:
   test::RunEnd runNotes(const NoteTexts& texts = kCreditorNotes) {

@@ -15,8 +15,6 @@ using con::Cell;
 using test::cells;
 namespace fs = std::filesystem;
 
-Cell at(int row, int col) { return con::screen()[row - 1][col - 1]; }
-
 class Review : public NotesScenario {};
 
 TEST_F(Review, KeepsDeletesAndChangesNotesInFileOrder) {

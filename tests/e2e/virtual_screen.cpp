@@ -2,6 +2,8 @@
 
 #include <vterm.h>
 
+#include "cp437.hpp"
+
 #include <array>
 #include <cstdint>
 
@@ -28,24 +30,6 @@ int ibmOf(const VTermColor& c, bool foreground) {
     if (kIbmRgb[i] == rgb) return static_cast<int>(i);
   }
   return kOther;
-}
-
-void appendUtf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 void output(const char* s, size_t len, void* user) {
@@ -125,7 +109,7 @@ CellView VirtualScreen::cell(int row, int col) const {
   vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &c);
   if (c.chars[0] != 0) {
     v.ch = c.chars[0];
-    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) appendUtf8(v.text, c.chars[i]);
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) con::appendUtf8(v.text, static_cast<char32_t>(c.chars[i]));
   }
   v.fg = ibmOf(c.fg, true);
   v.fgRgb = VTERM_COLOR_IS_RGB(&c.fg) && !VTERM_COLOR_IS_DEFAULT_FG(&c.fg);
