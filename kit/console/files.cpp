@@ -82,6 +82,14 @@ void syncDirectory() {
   }
 }
 
+// Never leaves half a line behind: takes back the bytes of a line whose write failed part way. When
+// even that fails, the file is as the failure left it and the error is reported all the same.
+void cutBack(int fd, std::size_t written) {
+  if (written == 0) return;
+  const off_t end = ::lseek(fd, 0, SEEK_END);
+  if (end >= static_cast<off_t>(written)) (void)!::ftruncate(fd, end - static_cast<off_t>(written));
+}
+
 // Reads more of an input file into its buffer; false at the end of the file.
 bool fill(OpenFile& f) {
   if (f.eof) return false;
@@ -138,13 +146,8 @@ void writeLineBytes(int number, std::string_view bytes) {
     ssize_t n = ::write(f->fd, line.data() + done, line.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      int code = codeFor(errno);
-      // Never leave half a line: cut back what this call wrote.
-      if (done > 0) {
-        off_t end = ::lseek(f->fd, 0, SEEK_END);
-        if (end >= static_cast<off_t>(done) && ::ftruncate(f->fd, end - static_cast<off_t>(done)) != 0) {
-        }
-      }
+      const int code = codeFor(errno);
+      cutBack(f->fd, done);
       return raise(code);
     }
     done += static_cast<std::size_t>(n);
