@@ -18,6 +18,7 @@
 #include "ent_note.hpp"
 #include "scripted_port.hpp"
 #include "terminal/screen_writer.hpp"
+#include "test_dir.hpp"
 
 namespace {
 
@@ -39,14 +40,34 @@ class CountingPort : public con::ScriptedPort {
   con::term::ScreenWriter writer_;
 };
 
+// The built program in a pseudo-terminal, taken from its menu by one key to a screen showing text.
+std::unique_ptr<e2e::PtySession> creditorsAt(const std::filesystem::path& dir, const char* menuKey,
+                                             const std::string& text) {
+  e2e::Launch launch(CREDITORS);
+  launch.cwd = dir.string();
+  auto s = std::make_unique<e2e::PtySession>(launch);
+  if (!s->waitForText("ANY OTHER CURRENTLY DUE NOTE")) return nullptr;
+  s->send(menuKey);
+  if (!s->waitForText(text)) return nullptr;
+  s->settle(std::chrono::milliseconds(100));
+  return s;
+}
+
+double mean(const std::vector<std::size_t>& bytes) {
+  std::size_t total = 0;
+  for (std::size_t b : bytes) total += b;
+  return bytes.empty() ? 0.0 : double(total) / double(bytes.size());
+}
+
+std::size_t largest(const std::vector<std::size_t>& bytes) {
+  return bytes.empty() ? 0 : *std::max_element(bytes.begin(), bytes.end());
+}
+
 }  // namespace
 
 int main() {
-  namespace fs = std::filesystem;
-  const fs::path old = fs::current_path();
-  std::string tmpl = (fs::temp_directory_path() / "velmora-typing-bench-XXXXXX").string();
-  const fs::path dir = mkdtemp(tmpl.data());
-  fs::current_path(dir);
+  const test::TempDir scratch;
+  const std::filesystem::path& dir = scratch.path();
 
   const std::string typed = "FIRST NATIONAL CREDIT UNION";
   bool within = true;
@@ -79,13 +100,9 @@ int main() {
 
   // The real program: each character typed into the name field, the bytes until the output is quiet.
   {
-    e2e::Launch launch(CREDITORS);
-    launch.cwd = dir.string();
-    e2e::PtySession s(launch);
-    if (!s.waitForText("ANY OTHER CURRENTLY DUE NOTE")) return 2;
-    s.send("a");
-    if (!s.waitForText("NAME OF CREDITOR:")) return 2;
-    s.settle(std::chrono::milliseconds(100));
+    auto session = creditorsAt(dir, "a", "NAME OF CREDITOR:");
+    if (!session) return 2;
+    e2e::PtySession& s = *session;
     std::vector<std::size_t> bytes;
     for (std::size_t i = 0; i < typed.size(); ++i) {
       const std::size_t mark = s.mark();
@@ -96,14 +113,12 @@ int main() {
       s.settle(std::chrono::milliseconds(30));
       bytes.push_back(s.outputSince(mark).size());
     }
-    std::size_t total = 0;
-    for (std::size_t b : bytes) total += b;
     std::printf("creditors in a pseudo-terminal (TERM=xterm-256color): %.2f bytes per character on average, at most %zu\n",
-                double(total) / double(bytes.size()), *std::max_element(bytes.begin(), bytes.end()));
+                mean(bytes), largest(bytes));
     std::printf("  per character:");
     for (std::size_t b : bytes) std::printf(" %zu", b);
     std::printf("\n");
-    within = within && *std::max_element(bytes.begin(), bytes.end()) <= 8;
+    within = within && largest(bytes) <= 8;
   }
   // The review: the space bar carries a note over and shows the next one.
   {
@@ -114,16 +129,10 @@ int main() {
               "\",\"01-15-89\"," + std::to_string(1000 * (i + 1)) + ".5,\"01-15-94\"," + std::to_string(700 * (i + 1)) +
               "\r\n";
     }
-    std::FILE* f = std::fopen("OTHRNOTE.DAT", "wb");
-    std::fwrite(file.data(), 1, file.size(), f);
-    std::fclose(f);
-    e2e::Launch launch(CREDITORS);
-    launch.cwd = dir.string();
-    e2e::PtySession s(launch);
-    if (!s.waitForText("ANY OTHER CURRENTLY DUE NOTE")) return 2;
-    s.send("b");
-    if (!s.waitForText("LENDER NUMBER 0")) return 2;
-    s.settle(std::chrono::milliseconds(100));
+    test::writeFile("OTHRNOTE.DAT", file);
+    auto session = creditorsAt(dir, "b", "LENDER NUMBER 0");
+    if (!session) return 2;
+    e2e::PtySession& s = *session;
     std::vector<std::size_t> bytes;
     for (int i = 1; i < 12; ++i) {
       const std::size_t mark = s.mark();
@@ -132,12 +141,7 @@ int main() {
       s.settle(std::chrono::milliseconds(30));
       bytes.push_back(s.outputSince(mark).size());
     }
-    std::size_t total = 0;
-    for (std::size_t b : bytes) total += b;
-    std::printf("review, next note shown: %.0f bytes on average, at most %zu\n", double(total) / double(bytes.size()),
-                *std::max_element(bytes.begin(), bytes.end()));
+    std::printf("review, next note shown: %.0f bytes on average, at most %zu\n", mean(bytes), largest(bytes));
   }
-  fs::current_path(old);
-  fs::remove_all(dir);
   return within ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include "console.hpp"
 #include "recordline.hpp"
 #include "scripted_port.hpp"
+#include "test_dir.hpp"
 
 namespace {
 
@@ -18,20 +19,11 @@ const std::vector<kit::Item> kRecord{
     kit::textItem("ACCT-0042-77"), kit::textItem("03-15-92"), kit::doubleItem(12500.75),
     kit::textItem("03-15-97"), kit::doubleItem(8431.2)};
 
+// A scratch directory with a console installed.
 struct Scratch {
-  Scratch() {
-    old = std::filesystem::current_path();
-    std::string tmpl = (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
-    dir = mkdtemp(tmpl.data());
-    std::filesystem::current_path(dir);
-    con::install(std::make_unique<con::ScriptedPort>(con::Clock::now()));
-  }
-  ~Scratch() {
-    con::uninstall();
-    std::filesystem::current_path(old);
-    std::filesystem::remove_all(dir);
-  }
-  std::filesystem::path old, dir;
+  Scratch() { con::install(std::make_unique<con::ScriptedPort>(con::Clock::now())); }
+  ~Scratch() { con::uninstall(); }
+  test::TempDir dir;
 };
 
 void EncodeRecord(benchmark::State& state) {

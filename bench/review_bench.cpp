@@ -13,6 +13,7 @@
 
 #include "console.hpp"
 #include "rev_note.hpp"
+#include "test_dir.hpp"
 
 namespace {
 
@@ -74,18 +75,15 @@ double review(long n) {
 }  // namespace
 
 int main() {
-  namespace fs = std::filesystem;
-  const fs::path old = fs::current_path();
-  std::string tmpl = (fs::temp_directory_path() / "velmora-review-bench-XXXXXX").string();
-  const fs::path dir = mkdtemp(tmpl.data());
-  fs::current_path(dir);
-
-  const double small = review(100);
-  const long smallPeak = peakKiB();
-  const double large = review(100000);
-  const long largePeak = peakKiB();
-  fs::current_path(old);
-  fs::remove_all(dir);
+  double small = 0, large = 0;
+  long smallPeak = 0, largePeak = 0;
+  {
+    const test::TempDir scratch;
+    small = review(100);
+    smallPeak = peakKiB();
+    large = review(100000);
+    largePeak = peakKiB();
+  }
 
   std::printf("review of 100 notes:     %8.2f us per note, peak RSS %ld KiB\n", small / 100 * 1e6, smallPeak);
   std::printf("review of 100000 notes:  %8.2f us per note, peak RSS %ld KiB\n", large / 100000 * 1e6, largePeak);

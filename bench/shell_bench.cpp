@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "pty_session.hpp"
+#include "test_dir.hpp"
 
 namespace {
 
@@ -32,8 +33,8 @@ bool ready(e2e::PtySession& s) {
 }  // namespace
 
 int main() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "velmora-shell-bench-XXXXXX").string();
-  const std::filesystem::path dir = mkdtemp(tmpl.data());
+  const test::TempDir scratch;
+  const std::filesystem::path& dir = scratch.path();
 
   for (const char* colorterm : {"", "truecolor"}) {
     e2e::PtySession s(shellIn(dir, colorterm));
@@ -83,6 +84,5 @@ int main() {
   }
   std::printf("Esc at the menu to the program's answer: mean %.1f ms, worst %.1f ms (target 30 ms)\n",
               sum / static_cast<double>(latencies.size()), worst);
-  std::filesystem::remove_all(dir);
   return 0;
 }

@@ -45,12 +45,6 @@ void showText(const Field& field, const std::string& text) {
 
 }  // namespace
 
-void put(int row, int column, int foreground, int background, std::string_view text) {
-  con::locate(row, column);
-  con::setColor(foreground, background);
-  con::printLine(text);
-}
-
 void drawLabels(const Form& form) {
   for (const Field& f : form.fields) put(f.row, f.labelColumn, kLabelFg, kFieldBg, f.label);
 }

@@ -26,6 +26,8 @@
 #include <variant>
 #include <vector>
 
+#include "draw.hpp"
+
 namespace forms {
 
 // A field's value: the text as typed (after the kind's finishing step), or a number for an amount.
@@ -80,9 +82,8 @@ struct Form {
 
 // --- screen writes --------------------------------------------------------------------------------
 
-// One write as every form makes it: place, both colours, text. The minute clock may run between
-// any two writes, so nothing relies on an earlier place or colour.
-void put(int row, int column, int foreground, int background, std::string_view text);
+// One write as every form makes it: place, both colours, text (the kit's, named here for forms).
+using kit::put;
 
 // The labels of every field row, in 4 on 0.
 void drawLabels(const Form& form);

@@ -28,6 +28,12 @@ std::string repeat(char c, int n) { return n > 0 ? std::string(static_cast<std::
 
 }  // namespace
 
+void put(int row, int column, int foreground, int background, std::string_view text) {
+  con::locate(row, column);
+  con::setColor(foreground, background);
+  con::printLine(text);
+}
+
 void drawBox(int top, int left, int width, int height, int foreground, int background,
              int shadowForeground, int shadowBackground, int frameKind, int shadow, int shade) {
   const Frame& f = frameKind == 2 ? kDouble : kSingle;
@@ -54,14 +60,8 @@ void drawBox(int top, int left, int width, int height, int foreground, int backg
 
 void clearWorkArea() {
   const std::string blanks(62, ' ');
-  for (int row = 10; row <= 20; ++row) {
-    con::locate(row, 10);
-    con::setColor(7, 0);
-    con::printLine(blanks);
-  }
-  con::locate(22, 10);
-  con::setColor(0, 7);
-  con::printLine(blanks);
+  for (int row = 10; row <= 20; ++row) put(row, 10, 7, 0, blanks);
+  put(22, 10, 0, 7, blanks);
 }
 
 std::string dateText() {

@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "console.hpp"
 #include "scripted_port.hpp"
@@ -62,13 +60,6 @@ class RecordFileTest : public ::testing::Test {
   }
   void TearDown() override { con::uninstall(); }
 
-  static void writeFile(const std::string& bytes) { std::ofstream("F.DAT", std::ios::binary) << bytes; }
-  static std::string fileBytes() {
-    std::ifstream in("F.DAT", std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
   test::TempDir dir;
   std::vector<int> codes;
 };
@@ -78,7 +69,7 @@ TEST_F(RecordFileTest, WritesCrLfLinesAndReadsThemBackItemByItem) {
   writeRecord(1, {textItem("12 MAIN ST, APT 4"), textItem(""), doubleItem(2500.75), integerItem(-7)});
   writeRecord(1, {textItem("X"), doubleItem(0), integerItem(32767)});
   con::closeAll();
-  EXPECT_EQ(fileBytes(), "\"12 MAIN ST, APT 4\",\"\",2500.75,-7\r\n\"X\",0,32767\r\n");
+  EXPECT_EQ(test::readFile("F.DAT"), "\"12 MAIN ST, APT 4\",\"\",2500.75,-7\r\n\"X\",0,32767\r\n");
 
   con::openForInput(1, "F.DAT");
   EXPECT_EQ(readText(1), "12 MAIN ST, APT 4");
@@ -118,7 +109,7 @@ TEST_F(RecordFileTest, WritingWhatWasReadGivesTheSameTextForAnyValue) {
 }
 
 TEST_F(RecordFileTest, ReadsFilesMadeOnOlderSystems) {
-  writeFile("\"A\", 1.5D+3 ,2\n\"B\",-2.5E-1,3\r\n \"C\" ,.5,-4\x1a");
+  test::writeFile("F.DAT", "\"A\", 1.5D+3 ,2\n\"B\",-2.5E-1,3\r\n \"C\" ,.5,-4\x1a");
   con::openForInput(1, "F.DAT");
   EXPECT_EQ(readText(1), "A");
   EXPECT_EQ(readDouble(1), 1500);
@@ -147,7 +138,7 @@ TEST_F(RecordFileTest, DamagedItemsAreConsoleErrors) {
   };
   for (const Case& c : cases) {
     codes.clear();
-    writeFile(c.bytes);
+    test::writeFile("F.DAT", c.bytes);
     con::openForInput(1, "F.DAT");
     if (c.kind == 0) readText(1);
     if (c.kind == 1) readDouble(1);

@@ -29,15 +29,9 @@ void drawCommon(int background) {
     con::setColor(0, 7);
     con::printText(band);
   }
-  con::locate(4, 37);
-  con::setColor(15, 0);
-  con::printLine("VELMORA");
-  con::locate(5, 9);
-  con::setColor(0, 7);
-  con::printLine(dateText());
-  con::locate(5, 65);
-  con::setColor(0, 7);
-  con::printLine(clockText());
+  put(4, 37, 15, 0, "VELMORA");
+  put(5, 9, 0, 7, dateText());
+  put(5, 65, 0, 7, clockText());
   drawBox(7, 9, 64, 16, 15, 0, 0, 0, 1, 0, 0);
 }
 
@@ -60,27 +54,19 @@ constexpr Option kOptions[] = {
 void drawMenuScreen() {
   drawCommon(7);
   drawBox(9, 22, 38, 12, 0, 7, 0, 0, 1, 0, 0);
-  con::locate(11, 22);
-  con::setColor(0, 7);
-  con::printLine('\xC3' + std::string(36, '\xC4') + '\xB4');
+  put(11, 22, 0, 7, '\xC3' + std::string(36, '\xC4') + '\xB4');
   const bool hasAdd = currentProgram().hasAdd;
   for (const Option& o : kOptions) {
     int row = hasAdd ? o.row : o.rowNoAdd;
     if (row == 0) continue;
-    con::locate(row, o.column);
-    con::setColor(0, 7);
-    con::printLine(o.text);
-    con::locate(row, 32);
-    con::setColor(4, 7);
-    con::printLine("-");
+    put(row, o.column, 0, 7, o.text);
+    put(row, 32, 4, 7, "-");
   }
 }
 
 void drawWorkScreen() {
   drawCommon(currentProgram().workBackground);
-  con::locate(9, 9);
-  con::setColor(15, 0);
-  con::printLine('\xC3' + std::string(62, '\xC4') + '\xB4');
+  put(9, 9, 15, 0, '\xC3' + std::string(62, '\xC4') + '\xB4');
 }
 
 }  // namespace kit

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console.hpp"
+#include "draw.hpp"
 #include "fileinfo.hpp"
 #include "screen.hpp"
 
@@ -21,27 +22,17 @@ std::string upper(std::string key) {
 }
 
 void missingFileNotice() {
-  con::locate(22, 15);
-  con::setColor(16, 7);
-  con::printLine("*                                                  *");
-  con::locate(22, 17);
-  con::setColor(4, 7);
-  con::printLine("CURRENT FILE DOES NOT EXIST - HIT YOUR SPACE BAR");
-  con::locate(22, 45);
-  con::setColor(0, 7);
-  con::printLine("-");
+  put(22, 15, 16, 7, "*                                                  *");
+  put(22, 17, 4, 7, "CURRENT FILE DOES NOT EXIST - HIT YOUR SPACE BAR");
+  put(22, 45, 0, 7, "-");
   wrongKeyTune();
   con::waitKey();
-  con::locate(22, 10);
-  con::setColor(0, 7);
-  con::printLine(std::string(62, ' '));
+  put(22, 10, 0, 7, std::string(62, ' '));
 }
 
 void menuStart() {
   drawMenuScreen();
-  con::locate(10, g_config.texts.titleColumn);
-  con::setColor(4, 7);
-  con::printLine(g_config.texts.categoryTitle);
+  put(10, g_config.texts.titleColumn, 4, 7, g_config.texts.categoryTitle);
   clockRoutine();
   con::everyMinute(clockRoutine);
 }
@@ -65,9 +56,7 @@ void clockRoutine() {
   char text[16];
   std::snprintf(text, sizeof text, "%2d:%.2s %s", twelve, time.c_str() + 3, hour < 12 ? "AM" : "PM");
   g_clockText = text;
-  con::locate(5, 65);
-  con::setColor(0, 7);
-  con::printLine(g_clockText);
+  put(5, 65, 0, 7, g_clockText);
   con::locate(row, column);
   // The colours go back too, so that typing under way is never echoed in the clock's colours.
   con::setColor(foreground, background);
@@ -86,12 +75,8 @@ void errorHandler(int code) {
   con::setColor(14, 0);
   con::printText(" SAVE THIS NUMBER -");
   con::printText(" " + digits + " ");
-  con::locate(2, 1);
-  con::setColor(14, 0);
-  con::printLine(" NOTIFY KESTRAL        ");
-  con::locate(2, 18);
-  con::setColor(20, 0);
-  con::printLine("<---- ");
+  put(2, 1, 14, 0, " NOTIFY KESTRAL        ");
+  put(2, 18, 20, 0, "<---- ");
   wrongKeyTune();  // the same seven tones
   con::endProgram(1, "SAVE THIS NUMBER - " + digits + "\nNOTIFY KESTRAL");
 }

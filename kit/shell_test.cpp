@@ -8,47 +8,29 @@
 
 #include "console.hpp"
 #include "fileinfo.hpp"
-#include "scripted_port.hpp"
 #include "screen_util.hpp"
-#include "test_dir.hpp"
+#include "shell_scenario.hpp"
 
 namespace kit {
 namespace {
 
-using Tone = con::ScriptedPort::Tone;
-const std::vector<Tone> kWrongKeyTune{{1260, 1}, {1530, 1}, {1260, 1}, {1530, 1}, {1260, 1}, {1530, 1}, {1260, 1}};
+using test::kWrongKeyTune;
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public test::ShellScenario {
  protected:
-  void start(int hour = 9, int minute = 5, int second = 30) {
-    auto p = std::make_unique<con::ScriptedPort>(con::localTime(1992, 12, 10, hour, minute, second));
-    port = p.get();
-    con::install(std::move(p));
-  }
-  void TearDown() override { con::uninstall(); }
-
-  // Runs the shell until the script is used up or the program ends; returns how it ended.
-  con::ProgramEnd run(const ProgramTexts& texts) {
-    ProgramConfig config{texts,
-                         [this](std::string_view mode) {
-                           calls.push_back("entry " + std::string(mode));
-                           if (form) form();
-                         },
-                         [this] {
-                           calls.push_back("review");
-                           if (form) form();
-                         }};
-    try {
-      runShell(config);
-    } catch (const con::ScriptEnd&) {
-      return {-1, "script end"};
-    } catch (const con::ProgramEnd& end) {
-      return end;
-    }
+  // Runs the shell with recording forms until the script is used up or the program ends.
+  test::RunEnd run(const ProgramTexts& texts) {
+    return test::ShellScenario::run(ProgramConfig{texts,
+                                                  [this](std::string_view mode) {
+                                                    calls.push_back("entry " + std::string(mode));
+                                                    if (form) form();
+                                                  },
+                                                  [this] {
+                                                    calls.push_back("review");
+                                                    if (form) form();
+                                                  }});
   }
 
-  test::TempDir dir;
-  con::ScriptedPort* port = nullptr;
   std::vector<std::string> calls;
   std::function<void()> form;
 };
@@ -169,7 +151,7 @@ TEST_F(ShellTest, EscStartsTheParentOrEndsQuietlyOrReportsWhereTheProgramDoes) {
   const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
   setenv("PATH", (dir.path() / "bin").c_str(), 1);
   port->key(con::key::Esc);
-  con::ProgramEnd end = run(kLenders);
+  test::RunEnd end = run(kLenders);
   EXPECT_EQ(end.status, 0);
   ASSERT_EQ(port->started.size(), 1u);
   EXPECT_EQ(port->started[0], (dir.path() / "bin/liabilty").string());
@@ -206,7 +188,7 @@ TEST_F(ShellTest, EmptyDataFileIsPresentAndADirectoryOfThatNameFailsAtItsOpen) {
   std::filesystem::create_directory("OTHRNOTE.DAT");
   form = [] { con::openForInput(1, "OTHRNOTE.DAT"); };
   port->keys("b");
-  con::ProgramEnd end = run(kCreditors);
+  test::RunEnd end = run(kCreditors);
   EXPECT_EQ(calls.size(), 2u);
   EXPECT_EQ(end.status, 1);
   EXPECT_EQ(test::cells(1, 1, 23), " SAVE THIS NUMBER - 75 ");

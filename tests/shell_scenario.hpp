@@ -44,23 +44,12 @@ struct RunEnd {
   bool scriptRanOut() const { return !ended; }
 };
 
-inline std::string readFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-inline void writeFile(const std::string& name, std::string_view bytes) {
-  std::ofstream(name, std::ios::binary) << bytes;
-}
-
 class ShellScenario : public ::testing::Test {
  protected:
-  // A fresh console on 10 December 1992 at 9:05:30 (tests run in UTC).
-  void start() {
+  // A fresh console on 10 December 1992, at 9:05:30 unless told otherwise (tests run in UTC).
+  void start(int hour = 9, int minute = 5, int second = 30) {
     if (port) con::uninstall();
-    auto p = std::make_unique<con::ScriptedPort>(con::localTime(1992, 12, 10, 9, 5, 30));
+    auto p = std::make_unique<con::ScriptedPort>(con::localTime(1992, 12, 10, hour, minute, second));
     port = p.get();
     con::install(std::move(p));
   }

@@ -1,11 +1,14 @@
-// A fresh empty current directory for one test, removed afterwards.
+// A fresh empty current directory for one test, removed afterwards, and whole-file reads and writes.
 #pragma once
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <string_view>
 
 namespace test {
 
@@ -29,5 +32,16 @@ class TempDir {
   std::filesystem::path old_;
   std::filesystem::path path_;
 };
+
+inline std::string readFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+inline void writeFile(const std::string& name, std::string_view bytes) {
+  std::ofstream(name, std::ios::binary) << bytes;
+}
 
 }  // namespace test

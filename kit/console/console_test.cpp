@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "scripted_port.hpp"
 #include "test_dir.hpp"
@@ -135,17 +134,15 @@ TEST_F(ConsoleTest, FilesWriteCrLfLinesAndReportDosErrorCodes) {
   writeLineBytes(1, "\"x\",1");
   writeLineBytes(1, "2");
   closeAll();
-  std::ifstream in("A.DAT", std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  EXPECT_EQ(ss.str(), "\"x\",1\r\n2\r\n");
+  const std::string written = test::readFile("A.DAT");
+  EXPECT_EQ(written, "\"x\",1\r\n2\r\n");
 
   openForInput(1, "A.DAT");
   EXPECT_FALSE(atEndOfFile(1));
   std::string got;
   while (!atEndOfFile(1)) got += static_cast<char>(nextByte(1));
   closeFile(1);
-  EXPECT_EQ(got, ss.str());
+  EXPECT_EQ(got, written);
 
   std::filesystem::create_directory("DIR.DAT");
   openForInput(1, "MISSING.DAT");
@@ -160,14 +157,11 @@ TEST_F(ConsoleTest, FilesWriteCrLfLinesAndReportDosErrorCodes) {
 }
 
 TEST_F(ConsoleTest, RenameReplacesTheTargetInOneStep) {
-  { std::ofstream("OLD.DAT") << "old"; }
-  { std::ofstream("TEMP.DAT") << "new"; }
+  test::writeFile("OLD.DAT", "old");
+  test::writeFile("TEMP.DAT", "new");
   renameFile("TEMP.DAT", "OLD.DAT");
   EXPECT_TRUE(codes_.empty());
-  std::ifstream in("OLD.DAT");
-  std::string s;
-  in >> s;
-  EXPECT_EQ(s, "new");
+  EXPECT_EQ(test::readFile("OLD.DAT"), "new");
   EXPECT_FALSE(std::filesystem::exists("TEMP.DAT"));
 }
 

@@ -35,16 +35,6 @@ bool g_installed = false;
 struct sigaction g_previous[kMaxSignal];
 bool g_handled[kMaxSignal];
 
-void writeAllOrGiveUp(int fd, const char* bytes, std::size_t length) {
-  while (length > 0) {
-    ssize_t n = ::write(fd, bytes, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes += n;
-    length -= static_cast<std::size_t>(n);
-  }
-}
-
 void wake() {
   if (g_wakeFd >= 0) {
     int saved = errno;
@@ -144,6 +134,16 @@ void handleFatal(int sig) {
 }
 
 }  // namespace
+
+void writeAllOrGiveUp(int fd, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    ssize_t n = ::write(fd, bytes, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    length -= static_cast<std::size_t>(n);
+  }
+}
 
 void install(int wakeFd) {
   if (g_installed) uninstall();

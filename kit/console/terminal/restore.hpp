@@ -10,6 +10,7 @@
 
 #include <termios.h>
 
+#include <cstddef>
 #include <string_view>
 
 namespace con::term::restore {
@@ -24,6 +25,9 @@ void uninstall();
 void arm(int fd, const termios& saved, const termios& raw, std::string_view leaveBytes,
          std::string_view enterBytes);
 void disarm();
+
+// Writes all the bytes, or as many as fd takes before an error; async-signal-safe.
+void writeAllOrGiveUp(int fd, const char* bytes, std::size_t length);
 
 // Flags set by the handlers, taken (cleared) by the port.
 bool takeResized();

@@ -9,6 +9,7 @@
 
 #include "console.hpp"
 #include "cp437.hpp"
+#include "restore.hpp"
 #include "terminal_port.hpp"
 
 namespace con {
@@ -35,16 +36,8 @@ std::string forStandardError(const std::string& text) {
 }
 
 void toStandardError(const std::string& text) {
-  std::string s = forStandardError(text);
-  const char* p = s.data();
-  std::size_t left = s.size();
-  while (left > 0) {
-    ssize_t n = ::write(STDERR_FILENO, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
+  const std::string s = forStandardError(text);
+  term::restore::writeAllOrGiveUp(STDERR_FILENO, s.data(), s.size());
 }
 
 }  // namespace
