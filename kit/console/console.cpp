@@ -193,6 +193,8 @@ std::string waitKey() {
   }
 }
 
+void setMouseReporting(bool on) { port().enableMouse(on); }
+
 void setCursorVisible(bool visible) { g_state.cursorVisible = visible; }
 
 // --- time, tones, programs ----------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "colors.hpp"
 #include "port.hpp"
 
 namespace con {
@@ -95,6 +96,10 @@ std::string readItem(std::string_view prompt);
 
 // Blocks for the next key or mouse press (the reader's waits). Minute routine runs meanwhile.
 Event waitInput();
+
+// Turns the terminal's mouse reports on or off. Only while they are on does waitInput give mouse
+// presses; off (the default) leaves the terminal's own text selection to the user.
+void setMouseReporting(bool on);
 
 // --- time, tones, programs ----------------------------------------------------------------------
 void beep(double hertz, double ticks);

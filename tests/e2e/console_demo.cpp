@@ -120,7 +120,7 @@ int main() {
         con::beep(440, 2);
       } else if (k == "m") {
         mouse = !mouse;
-        con::port().enableMouse(mouse);
+        con::setMouseReporting(mouse);
         show(20, "Mouse: ", mouse ? "on" : "off");
       } else if (k == "r") {
         const char* name = std::getenv("DEMO_RUN");
