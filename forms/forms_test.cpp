@@ -7,6 +7,7 @@
 #include "scripted_port.hpp"
 #include "screen_util.hpp"
 #include "shell_scenario.hpp"
+#include "tones.hpp"
 
 namespace forms {
 namespace {
@@ -243,7 +244,7 @@ TEST_F(FormsTest, LimitBoxClearsTheWorkAreaSoundsTheTuneAndTakesAnyOneKey) {
 }
 
 // A kind of a form's own: an answer that must be Y or N, asked again otherwise.
-Value readYesNo(const Form&, const Field& field, Pass pass) {
+Value readYesNo(const Form&, const Field& field, Pass pass, const Values&) {
   for (;;) {
     put(field.row, field.valueColumn, 7, 0, pass == Pass::First ? "_" : "   ");
     con::locate(field.row, field.valueColumn);

@@ -1,5 +1,5 @@
 // The note entry form, run through the program's menu on the scripted console.
-#include "ent_note.hpp"
+#include "note_program.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

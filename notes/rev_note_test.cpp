@@ -1,5 +1,5 @@
 // The note review, run through the program's menu on the scripted console.
-#include "rev_note.hpp"
+#include "note_program.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Drawing routines and the two backdrops, checked cell by cell.
 #include <gtest/gtest.h>
 
+#include "backdrops.hpp"
 #include "console.hpp"
 #include "draw.hpp"
 #include "scripted_port.hpp"
-#include "screen.hpp"
 #include "screen_util.hpp"
 #include "shell.hpp"
 
