@@ -1,0 +1,20 @@
+// The shell configuration of `chattels`: its shell constants, the property entry (which takes no
+// entry mode) and the property review.
+#pragma once
+
+#include "ent_misc.hpp"
+#include "programs.hpp"
+#include "rev_misc.hpp"
+#include "shell.hpp"
+
+namespace chattels {
+
+inline kit::ProgramConfig programConfig() {
+  return kit::ProgramConfig{
+      kit::kChattels,
+      [](std::string_view) { enterStatement(); },
+      [] { reviewStatement(); },
+  };
+}
+
+}  // namespace chattels

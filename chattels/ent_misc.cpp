@@ -1,0 +1,64 @@
+#include "ent_misc.hpp"
+
+#include <string>
+
+#include "colors.hpp"
+#include "draw.hpp"
+#include "layout.hpp"
+#include "property_form.hpp"
+#include "statement.hpp"
+#include "tones.hpp"
+
+namespace chattels {
+
+namespace {
+
+using namespace con::color;
+using kit::layout::kMessageRow;
+using kit::layout::kTitleRow;
+using kit::layout::kWorkLeft;
+using kit::layout::kWorkTop;
+
+const std::string kBlankRow(kit::layout::kWorkWidth, ' ');
+
+// Shows the bar with the prompt tone and waits for the bar's key; correction mode over the screen's
+// form on C, then the bar again. Every other key sounds the wrong-key tune and waits on.
+void promptUntil(std::string_view bar, std::string_view key, const forms::Form& form, forms::Values& values) {
+  for (;;) {
+    forms::drawPromptBar(bar);
+    kit::promptTone();
+    for (;;) {
+      const std::string k = forms::waitKeyUpper();
+      if (k == key) return;
+      if (k == "C") break;
+      kit::wrongKeyTune();
+    }
+    forms::correct(form, values);
+  }
+}
+
+}  // namespace
+
+void enterStatement() {
+  kit::clearWorkArea();
+  forms::put(kTitleRow, kWorkLeft, White, Black, kBlankRow);
+  forms::drawTitleBar(kTitleBar);
+  forms::put(kMessageRow, kWorkLeft, Black, White, kBlankRow);
+
+  drawCategoryLabels();
+  forms::drawNoteBox();
+  forms::Values categories = forms::readRecord(kCategoryForm);
+  promptUntil(kCategoryBar, "T", kCategoryForm, categories);
+  const double sum = startStatement(categories);
+
+  kit::clearWorkArea();
+  forms::put(kMessageRow, kWorkLeft, Black, White, kBlankRow);
+  forms::put(kWorkTop, 12, Red, Black, kItemsHeading);
+  forms::drawLabels(kItemsForm);
+  forms::drawNoteBox();
+  forms::Values items = forms::readRecord(kItemsForm);
+  promptUntil(kItemsBar, "F", kItemsForm, items);
+  finishStatement(items, sum);
+}
+
+}  // namespace chattels

@@ -1,0 +1,31 @@
+#include "property_form.hpp"
+
+#include "colors.hpp"
+
+namespace chattels {
+
+namespace {
+
+// Every label's length, so that a mistyped point shows at once.
+constexpr bool labelsFit() {
+  for (const forms::Field& f : kCategoryFields) {
+    if (f.label.size() != 46) return false;
+  }
+  return true;
+}
+static_assert(labelsFit());
+static_assert(kCategoryBar.size() == 62 && kItemsBar.size() == 62);
+static_assert(kReviewCategoryBar.size() == 62 && kReviewItemsBar.size() == 62);
+static_assert(kItemsHeading.size() == 56 && kReviewItemsHeading.size() == 56);
+static_assert(kDescriptionTemplate.size() == 43);
+
+}  // namespace
+
+void drawCategoryLabels() {
+  for (const forms::Field& f : kCategoryFields) {
+    forms::put(f.row, f.labelColumn, con::color::Red, con::color::Black, f.label);
+    forms::put(f.row, kDollarColumn, con::color::Red, con::color::Black, "$");
+  }
+}
+
+}  // namespace chattels

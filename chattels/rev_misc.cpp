@@ -1,0 +1,77 @@
+#include "rev_misc.hpp"
+
+#include <string>
+
+#include "backdrops.hpp"
+#include "colors.hpp"
+#include "console.hpp"
+#include "layout.hpp"
+#include "programs.hpp"
+#include "property_form.hpp"
+#include "record_file.hpp"
+#include "shell.hpp"
+#include "statement.hpp"
+#include "tones.hpp"
+
+namespace chattels {
+
+namespace {
+
+using namespace con::color;
+using kit::layout::kMessageRow;
+using kit::layout::kWorkLeft;
+using kit::layout::kWorkTop;
+
+// Shows the stored other items: the rest of the category label on each row blanked, the description
+// as stored in red, the amount in white over the category amount that stood there.
+void showItems(const forms::Values& items) {
+  for (std::size_t i = 0; i < kItemCount; ++i) {
+    const forms::Field& description = kItemFields[2 * i];
+    const forms::Field& amount = kItemFields[2 * i + 1];
+    forms::put(description.row, 14, White, Black, std::string(44, ' '));
+    forms::put(description.row, description.valueColumn, Red, Black, std::get<std::string>(items[2 * i]));
+    forms::showAmount(amount, std::get<double>(items[2 * i + 1]));
+  }
+}
+
+}  // namespace
+
+void reviewStatement() {
+  con::openForInput(forms::kDataFileNumber, kDataFile);
+  kit::drawWorkScreen(kit::kChattels.workBackground, kit::clockText());
+  forms::drawTitleBar(kTitleBar);
+  drawCategoryLabels();
+  forms::Values categories = readCategoryLine();
+  for (std::size_t i = 0; i < categories.size(); ++i) {
+    forms::showAmount(kCategoryFields[i], std::get<double>(categories[i]));
+  }
+
+  // Every key but C moves on: the category screen cannot be left without going to the next.
+  for (;;) {
+    forms::drawPromptBar(kReviewCategoryBar);
+    if (forms::waitKeyUpper() != "C") break;
+    forms::correct(kCategoryForm, categories);
+  }
+  const double sum = startStatement(categories);
+
+  forms::put(kMessageRow, kWorkLeft, Black, White, std::string(kit::layout::kWorkWidth, ' '));
+  forms::put(kWorkTop, kWorkLeft, White, Black, std::string(61, ' '));
+  forms::put(kWorkTop, 12, White, Black, kReviewItemsHeading);
+  forms::drawLabels(kItemsForm);
+  forms::Values items = readItemsLine();
+  showItems(items);
+
+  for (;;) {
+    forms::drawPromptBar(kReviewItemsBar);
+    std::string k = forms::waitKeyUpper();
+    while (k != "C" && k != con::key::Esc) {
+      kit::wrongKeyTune();
+      k = forms::waitKeyUpper();
+    }
+    if (k == con::key::Esc) break;
+    forms::correct(kItemsForm, items);
+  }
+  finishStatement(items, sum);
+}
+
+}  // namespace chattels

@@ -1,0 +1,38 @@
+#include "statement.hpp"
+
+#include "property_form.hpp"
+#include "record_file.hpp"
+
+namespace chattels {
+
+double categorySum(const forms::Values& categories) {
+  double sum = 0;
+  for (const forms::Value& amount : categories) sum += std::get<double>(amount);
+  return sum;
+}
+
+double grandTotal(double categorySum, const forms::Values& items) {
+  double itemSum = 0;
+  for (std::size_t i = 0; i < kGrandTotal; ++i) {
+    if (kItemFields[i].kind == Kind::Amount) itemSum += std::get<double>(items.at(i));
+  }
+  return categorySum + itemSum;
+}
+
+double startStatement(const forms::Values& categories) {
+  forms::openScratchFile();
+  forms::writeRecordLine(forms::kScratchFileNumber, kCategoryForm, categories);
+  return categorySum(categories);
+}
+
+void finishStatement(forms::Values& items, double categorySum) {
+  items.at(kGrandTotal) = grandTotal(categorySum, items);
+  forms::writeRecordLine(forms::kScratchFileNumber, kItemsForm, items);
+  forms::replaceDataFile(kDataFile, true);
+}
+
+forms::Values readCategoryLine() { return forms::readRecordLine(forms::kDataFileNumber, kCategoryForm); }
+
+forms::Values readItemsLine() { return forms::readRecordLine(forms::kDataFileNumber, kItemsForm); }
+
+}  // namespace chattels
