@@ -42,9 +42,7 @@ void reviewStatement() {
   forms::drawTitleBar(kTitleBar);
   drawCategoryLabels();
   forms::Values categories = readCategoryLine();
-  for (std::size_t i = 0; i < categories.size(); ++i) {
-    forms::showAmount(kCategoryFields[i], std::get<double>(categories[i]));
-  }
+  forms::showRecord(kCategoryForm, categories);
 
   // Every key but C moves on: the category screen cannot be left without going to the next.
   for (;;) {
