@@ -1,5 +1,7 @@
 #include "property_form.hpp"
 
+#include <iterator>
+
 #include "colors.hpp"
 
 namespace chattels {
@@ -18,6 +20,8 @@ static_assert(kCategoryBar.size() == 62 && kItemsBar.size() == 62);
 static_assert(kReviewCategoryBar.size() == 62 && kReviewItemsBar.size() == 62);
 static_assert(kItemsHeading.size() == 56 && kReviewItemsHeading.size() == 56);
 static_assert(kDescriptionTemplate.size() == 43);
+static_assert(std::size(kItemFields) == kGrandTotal + 1 && kItemFields[kGrandTotal].row == 0 &&
+              2 * kItemCount == kGrandTotal);
 
 }  // namespace
 
