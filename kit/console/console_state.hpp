@@ -37,6 +37,8 @@ struct State {
 };
 
 State& state();
+// The installed port; programs reach it only through the console's own calls.
+Port& port();
 void runMinuteIfDue();
 void putText(std::string_view text);
 void setCursorVisible(bool visible);
