@@ -27,8 +27,8 @@ struct State {
   Screen screen{};
   int row = 1;
   int col = 1;
-  std::uint8_t fg = 7;
-  std::uint8_t bg = 0;
+  std::uint8_t fg = color::White;
+  std::uint8_t bg = color::Black;
   bool cursorVisible = false;
   std::function<void()> minuteRoutine;
   Clock::time_point nextMinute{};
