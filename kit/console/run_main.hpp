@@ -26,6 +26,11 @@
 //
 // Exit statuses of every program: 0 normal end, 1 fatal report or no usable terminal, 2 usage,
 // 130 interrupted.
+//
+// A new program also: installs its target (install(TARGETS name)), is named in the list of programs
+// in the top CMakeLists.txt (its folder added above that list), and has its manual page in
+// man/NAME.1.in. The page is installed, the command-line test run and run.sh offers the program as
+// soon as its target exists.
 #pragma once
 
 #include <functional>
