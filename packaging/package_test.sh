@@ -31,8 +31,11 @@ case $mode in
       *) fail "the package does not depend on the terminal library: Depends: $depends" ;;
     esac
     if command -v lintian >/dev/null; then
-      lintian --no-tag-display-limit "$deb" >"$scratch/lintian.log" 2>&1 || true
-      ! grep '^E:' "$scratch/lintian.log" >&2 || fail "lintian reports errors"
+      # lintian fails on errors (and when it cannot check at all); warnings are shown, not failed.
+      if ! lintian --no-tag-display-limit "$deb" >"$scratch/lintian.log" 2>&1; then
+        cat "$scratch/lintian.log" >&2
+        fail "lintian"
+      fi
     fi
     ;;
   *) fail "mode $mode" ;;
