@@ -25,8 +25,6 @@ std::string shown(std::string_view argument) {
   return out;
 }
 
-}  // namespace
-
 std::string helpText(const ProgramInfo& info) {
   const std::string name(info.name);
   std::string text = usageLine(info) + "\n" + std::string(info.keeps) + "\n";
@@ -34,7 +32,7 @@ std::string helpText(const ProgramInfo& info) {
     text += "It keeps no data file and reads nothing from the current directory.\n";
   } else {
     text += "It works in the current directory, where it keeps its data file " +
-            std::string(info.dataFile) + "\n(a text file of one record per line).\n";
+            std::string(info.dataFile) + ".\n";
   }
   text += "A full-screen program for a terminal of at least 80 columns and 24 rows.\n\nKeys:\n" +
           std::string(info.keys) +
@@ -44,6 +42,8 @@ std::string helpText(const ProgramInfo& info) {
           "\nSee the manual page " + name + "(1).\n";
   return text;
 }
+
+}  // namespace
 
 std::optional<int> handleCommandLine(int argc, const char* const* argv, const ProgramInfo& info,
                                      std::ostream& out, std::ostream& err) {

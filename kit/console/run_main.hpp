@@ -36,7 +36,6 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
-#include <string>
 #include <string_view>
 
 namespace con {
@@ -49,13 +48,10 @@ struct ProgramInfo {
   std::string_view keys;      // its keys: lines such as "  A    what A does", each ended by '\n'
 };
 
-// The command line alone, for runMain and for tests. Returns the exit status when the program is
-// not to be run (help, version, usage), nullopt when it is.
+// The command line alone, runMain's first step. Returns the exit status when the program is not
+// to be run (help, version, usage), nullopt when it is.
 std::optional<int> handleCommandLine(int argc, const char* const* argv, const ProgramInfo& info,
                                      std::ostream& out, std::ostream& err);
-
-// The help text that --help prints.
-std::string helpText(const ProgramInfo& info);
 
 // Handles the command line as above; runs the program in the terminal only when it is empty.
 int runMain(int argc, char** argv, const ProgramInfo& info, const std::function<void()>& program);
