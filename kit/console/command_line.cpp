@@ -1,6 +1,6 @@
 // The command line every program of the suite shares: --help, --version, and usage for the rest.
 // Nothing here touches the terminal.
-#include <iostream>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -68,11 +68,6 @@ std::optional<int> handleCommandLine(int argc, const char* const* argv, const Pr
       << shown(wrong) << "'\n"
       << usageLine(info) << "Try '" << name << " --help' for more.\n";
   return 2;
-}
-
-int runMain(int argc, char** argv, const ProgramInfo& info, const std::function<void()>& program) {
-  if (auto status = handleCommandLine(argc, argv, info, std::cout, std::cerr)) return *status;
-  return runMain(program);
 }
 
 }  // namespace con
