@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "scripted_console.hpp"
 #include "scripted_port.hpp"
 #include "test_dir.hpp"
 
@@ -124,10 +125,10 @@ TEST_F(ConsoleTest, ProgramsOnPathOrElsewhereAreNeverStartedAndMissingOnesRaise5
     { std::ofstream(name) << "#!/bin/sh\n"; }
     std::filesystem::permissions(name, std::filesystem::perms::owner_all);
   }
-  std::string path = std::string(getenv("PATH") ? getenv("PATH") : "");
-  setenv("PATH", (std::filesystem::current_path() / "bin").c_str(), 1);
-  runProgram("ASSETS");
-  setenv("PATH", path.c_str(), 1);
+  {
+    const test::ScopedEnv path("PATH", (std::filesystem::current_path() / "bin").string());
+    runProgram("ASSETS");
+  }
   EXPECT_EQ(codes_.size(), 3u);
   EXPECT_EQ(codes_.back(), err::FileNotFound);
   EXPECT_TRUE(port_->started.empty());
