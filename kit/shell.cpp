@@ -85,6 +85,8 @@ void runShell(const ProgramConfig& config) {
   g_config = config;
   g_clockText.clear();
   con::setErrorHandler(errorHandler);
+  // Esc at the notice of a window too small leaves as Esc at the menu does.
+  con::setWayOut([] { con::runProgram(g_config.texts.parent); });
   con::openScreen();
   for (;;) {
     menuStart();
