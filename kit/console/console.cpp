@@ -204,6 +204,7 @@ std::string waitKey() {
 void setMouseReporting(bool on) { port().enableMouse(on); }
 
 void setWayOut(std::function<void()> routine) { g_state.wayOut = std::move(routine); }
+bool mouseAvailable() { return port().mouseAvailable(); }
 
 void setCursorVisible(bool visible) { g_state.cursorVisible = visible; }
 

@@ -106,6 +106,10 @@ void setMouseReporting(bool on);
 // sets the same here.
 void setWayOut(std::function<void()> routine);
 
+// Whether the terminal reports mouse presses at all (its description lists a mouse); without them
+// setMouseReporting does nothing and waitInput gives keys only.
+bool mouseAvailable();
+
 // --- time, tones, programs ----------------------------------------------------------------------
 void beep(double hertz, double ticks);
 std::string currentDate();  // MM-DD-YYYY

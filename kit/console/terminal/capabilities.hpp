@@ -22,6 +22,7 @@ struct Capabilities {
   std::string autowrapOn;    // smam
   std::string resetColours;  // sgr0
   std::string enableLineDrawing;  // enacs: makes the line-drawing set reachable
+  bool mouse = false;        // kmous: the terminal reports mouse presses
   std::vector<std::pair<std::string, std::string>> keys;  // sequence, key
 };
 
