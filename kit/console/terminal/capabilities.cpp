@@ -7,6 +7,8 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 #include "console.hpp"
@@ -65,11 +67,23 @@ std::string withoutPadding(const char* s) {
 
 bool localeIsUtf8() {
   locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-  if (user == static_cast<locale_t>(0)) return false;  // a locale not installed: taken as "C"
-  const char* codeset = nl_langinfo_l(CODESET, user);
-  bool utf8 = codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-  freelocale(user);
-  return utf8;
+  if (user != static_cast<locale_t>(0)) {
+    const char* codeset = nl_langinfo_l(CODESET, user);
+    bool utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+    freelocale(user);
+    return utf8;
+  }
+  // A locale this system has not installed: its name still says the character set.
+  std::string name;
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') {
+      name = value;
+      break;
+    }
+  }
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name.find("utf-8") != std::string::npos || name.find("utf8") != std::string::npos;
 }
 
 Capabilities loadCapabilities(int fd, const char* term, const char* colorterm, bool utf8) {
@@ -138,6 +152,7 @@ Capabilities loadCapabilities(int fd, const char* term, const char* colorterm, b
   caps.writer.lastCellWritable = !caps.autowrapOff.empty() || flag("xenl") || !flag("am");
   caps.resetColours = str("sgr0");
   if (caps.resetColours.empty()) caps.resetColours = "\x1b[m";
+  if (std::string s = str("el"); !s.empty()) caps.eraseToEnd = s;
   caps.mouse = !str("kmous").empty();
   if (std::string s = str("civis"); !s.empty()) caps.writer.hideCursor = s;
   if (std::string s = str("cnorm"); !s.empty()) caps.writer.showCursor = s;

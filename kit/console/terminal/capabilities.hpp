@@ -21,6 +21,7 @@ struct Capabilities {
   std::string autowrapOff;   // rmam
   std::string autowrapOn;    // smam
   std::string resetColours;  // sgr0
+  std::string eraseToEnd = "\x1b[K";  // el
   std::string enableLineDrawing;  // enacs: makes the line-drawing set reachable
   bool mouse = false;        // kmous: the terminal reports mouse presses
   std::vector<std::pair<std::string, std::string>> keys;  // sequence, key

@@ -135,7 +135,7 @@ std::string TerminalPort::leaveBytes() const {
   std::string s = caps_.resetColours + caps_.writer.exitLineDrawing + kMouseOff + caps_.autowrapOn +
                   caps_.writer.showCursor;
   s += caps_.writer.cursorAddress ? caps_.writer.cursorAddress(windowRows_, 1) : ansiAddress(windowRows_, 1);
-  s += "\x1b[K";
+  s += caps_.eraseToEnd;
   s += caps_.exitScreen;
   return s;
 }
