@@ -380,35 +380,41 @@ TEST(TerminalEndToEnd, FromTheNoticeEscLeavesAndCtrlCInterrupts) {
   }
 }
 
-// Ctrl-C, Ctrl-Z and Ctrl-\ do what they do in every terminal program.
+// Ctrl-C, Ctrl-Z and Ctrl-\ do what they do in every terminal program, run from a shell with job
+// control as a user runs it.
 TEST(TerminalEndToEnd, SignalKeysInterruptSuspendAndQuit) {
   test::TempDir dir;  // for any core file
+  if (!std::filesystem::exists("/bin/bash")) GTEST_SKIP() << "no bash for job control";
   {
-    // Interrupted: the terminal given back and, as a shell sees it, status 130.
-    Launch l(std::vector<std::string>{"/bin/sh", "-c", "trap : INT; \"$0\"; echo \"status $?\"", CONSOLE_DEMO});
+    // The shell's prompt and messages on the terminal (the harness takes standard error apart).
+    Launch l(std::vector<std::string>{"/bin/sh", "-c", "exec /bin/bash --norc --noprofile -i 2>&1"});
+    l.env.push_back({"PS1", "PROMPT$ "});
     Demo d(l);
-    ASSERT_TRUE(d.ready());
-    d.s.send("\x03");
-    ASSERT_TRUE(d.s.waitForText("status 130")) << d.s.screen().dump();
-    EXPECT_EQ(e2e::restoredProblems(d.s), "");
-  }
-  {
-    // Suspended: the terminal given back, and taken again with the screen drawn whole. (The demo's
-    // process group is orphaned, so the system does not stop it; it comes back at once.)
-    Demo d;
-    ASSERT_TRUE(d.ready());
-    std::size_t mark = d.s.mark();
+    ASSERT_TRUE(d.s.waitForText("PROMPT$"));
+    d.s.send(std::string(CONSOLE_DEMO) + "\r");
+    ASSERT_TRUE(d.ready()) << d.s.screen().dump();
+
+    // Suspended: the terminal given back to the shell; continued: the screen drawn again whole.
     d.s.send("\x1a");
-    ASSERT_TRUE(d.s.waitFor([&](const VirtualScreen&) {
-      return d.s.outputSince(mark).find("CONSOLE DEMO") != std::string::npos;
-    }));
-    const std::string since = d.s.outputSince(mark);
-    EXPECT_LT(since.find("\x1b[?1049l"), since.find("\x1b[?1049h")) << "given back, then taken again";
+    ASSERT_TRUE(d.s.waitForText("Stopped")) << d.s.screen().dump();
+    EXPECT_FALSE(d.s.screen().altScreen());
+    EXPECT_TRUE(d.s.screen().cursorVisible());
+    std::size_t mark = d.s.mark();
+    d.s.send("fg\r");
+    ASSERT_TRUE(d.s.waitFor([&](const VirtualScreen& v) {
+      return v.altScreen() && d.s.outputSince(mark).find("CONSOLE DEMO") != std::string::npos;
+    })) << d.s.screen().dump();
     d.s.settle();
-    EXPECT_TRUE(d.s.screen().altScreen());
-    EXPECT_TRUE(d.s.screen().contains("q quit"));
+    EXPECT_EQ(d.s.screen().cell(2, 2).ch, U'\u263A');
     d.s.send("x");
-    ASSERT_TRUE(d.keysArrive(1));
+    ASSERT_TRUE(d.keysArrive(1)) << "keys are read again (raw modes back)";
+
+    // Interrupted: the terminal given back and status 130.
+    d.s.send("\x03");
+    ASSERT_TRUE(d.s.waitFor([](const VirtualScreen& v) { return !v.altScreen(); }));
+    d.s.send("echo \"status $?\"\r");
+    ASSERT_TRUE(d.s.waitForText("status 130")) << d.s.screen().dump();
+    EXPECT_TRUE(d.s.screen().cursorVisible());
   }
   {
     Launch l(CONSOLE_DEMO);
