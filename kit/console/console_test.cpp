@@ -184,6 +184,31 @@ TEST_F(ConsoleTest, FilesWriteCrLfLinesAndReportDosErrorCodes) {
   EXPECT_TRUE(atEndOfFile(1)) << "a file that failed to open stays closed";
 }
 
+// An appended line starts a line of its own, and stays where a reader of the file finds it.
+TEST_F(ConsoleTest, AppendingStartsANewLineAfterTheFilesLastLine) {
+  const struct {
+    const char* why;
+    std::string before;
+    std::string after;
+  } cases[] = {
+      {"ended lines", "\"a\",1\r\n", "\"a\",1\r\n\"b\",2\r\n"},
+      {"an empty file", "", "\"b\",2\r\n"},
+      {"a last line without its line end", "\"a\",1", "\"a\",1\r\n\"b\",2\r\n"},
+      {"a line fed alone", "\"a\",1\n", "\"a\",1\n\"b\",2\r\n"},
+      {"a Ctrl-Z after the last line", "\"a\",1\r\n\x1a", "\"a\",1\r\n\"b\",2\r\n"},
+      {"Ctrl-Z straight after the last item", "\"a\",1\x1a\x1a", "\"a\",1\r\n\"b\",2\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    test::writeFile("A.DAT", c.before);
+    openForAppend(1, "A.DAT");
+    writeLineBytes(1, "\"b\",2");
+    closeAll();
+    EXPECT_EQ(test::readFile("A.DAT"), c.after);
+  }
+  EXPECT_TRUE(codes_.empty());
+}
+
 TEST_F(ConsoleTest, RenameReplacesTheTargetInOneStep) {
   test::writeFile("OLD.DAT", "old");
   test::writeFile("TEMP.DAT", "new");

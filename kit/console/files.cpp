@@ -129,7 +129,27 @@ OpenFile* inputFile(int number) {
 }  // namespace
 
 void openForOutput(int number, std::string_view name) { open(number, name, OpenFile::Mode::Output); }
-void openForAppend(int number, std::string_view name) { open(number, name, OpenFile::Mode::Append); }
+// Appended records go on lines of their own after the last line the file holds. A file edited by
+// hand may end without its line end, and one made on an older system with a Ctrl-Z after which
+// nothing is ever read: the line is ended and the Ctrl-Z taken away first, or the first record
+// would be glued to the last line or hidden behind the marker.
+void openForAppend(int number, std::string_view name) {
+  open(number, name, OpenFile::Mode::Append);
+  if (number < 1 || number > 2 || state().files[number].mode != OpenFile::Mode::Append) return;
+  const int fd = state().files[number].fd;
+  const int reader = ::open(state().files[number].name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (reader < 0) return;
+  struct stat st{};
+  off_t end = ::fstat(reader, &st) == 0 ? st.st_size : 0;
+  char last = '\n';
+  while (end > 0 && ::pread(reader, &last, 1, end - 1) == 1 && last == 26) {
+    --end;
+    last = '\n';
+  }
+  ::close(reader);
+  if (end < st.st_size && ::ftruncate(fd, end) != 0) return raise(codeFor(errno));
+  if (last != '\n' && ::write(fd, "\r\n", 2) != 2) return raise(codeFor(errno));
+}
 void openForInput(int number, std::string_view name) { open(number, name, OpenFile::Mode::Input); }
 
 void writeLineBytes(int number, std::string_view bytes) {
