@@ -10,7 +10,7 @@ namespace notes {
 namespace {
 
 void carryOver(int& counter, const forms::Values& note) {
-  if (counter == 1) con::openForOutput(kScratchFileNumber, kScratchFile);
+  if (counter == 1) con::openFreshForOutput(kScratchFileNumber, kScratchFile);
   writeNote(kScratchFileNumber, note);
   ++counter;
 }

@@ -23,6 +23,7 @@ namespace err {
 inline constexpr int IllegalFunctionCall = 5;
 inline constexpr int Overflow = 6;
 inline constexpr int TypeMismatch = 13;
+inline constexpr int LineBufferOverflow = 23;
 inline constexpr int BadFileNumber = 52;
 inline constexpr int FileNotFound = 53;
 inline constexpr int BadFileMode = 54;
@@ -110,6 +111,10 @@ void runProgram(std::string_view name);
 
 // --- files (numbers 1 and 2) --------------------------------------------------------------------
 void openForOutput(int number, std::string_view name);
+// A new, empty file that nothing else may stand in for (a scratch file): whatever is there under
+// the name, a file left behind or a link, is removed and the file created afresh, never opened
+// through a link. A directory of that name is refused.
+void openFreshForOutput(int number, std::string_view name);
 void openForAppend(int number, std::string_view name);
 void openForInput(int number, std::string_view name);
 bool atEndOfFile(int number);
@@ -119,7 +124,9 @@ void removeFile(std::string_view name);
 void renameFile(std::string_view from, std::string_view to);
 
 // Raw access for the record line layer: one whole line (CR LF added) written with one system call,
-// and byte reads from a buffered input file. nextByte returns -1 at the end of the file.
+// and byte reads from a buffered input file. nextByte returns -1 at the end of the file; a line
+// longer than kLongestLine is console error 23 and ends the file's data.
+inline constexpr std::size_t kLongestLine = 32767;  // the longest text the classic system held
 void writeLineBytes(int number, std::string_view bytes);
 int peekByte(int number);
 int nextByte(int number);

@@ -1,5 +1,8 @@
 // Files 1 and 2: sequential text files in the current directory.
 //
+// Only regular files are read or written: see openRegular. A line longer than kLongestLine ends
+// the reading of a file with a console error, so that memory never grows with a damaged file.
+//
 // A line handed to writeLineBytes reaches the operating system with one write before the call
 // returns, so a confirmed record survives the program being killed; a file written is flushed to
 // the disk when it is closed. renameFile replaces its target in one step and syncs the directory.
@@ -48,6 +51,28 @@ OpenFile* fileFor(int number) {
   return &state().files[number];
 }
 
+// A data file is a regular file: a device, a FIFO, a directory or a link to one is refused before
+// a byte is read or written, never opened in a way that could wait for ever (O_NONBLOCK) or change
+// it (nothing is truncated before fstat has seen a regular file).
+int openRegular(const std::string& path, int flags) {
+  int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -codeFor(errno);
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -err::PathFileAccess;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+// A new file, made in the current directory itself: never through a link, never over a file that
+// appeared meanwhile.
+int createNew(const std::string& path, int flags) {
+  int fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  return fd < 0 ? -(errno == EEXIST ? err::PathFileAccess : codeFor(errno)) : fd;
+}
+
 void open(int number, std::string_view name, OpenFile::Mode mode) {
   runMinuteIfDue();
   OpenFile* f = fileFor(number);
@@ -55,19 +80,24 @@ void open(int number, std::string_view name, OpenFile::Mode mode) {
   if (f->mode != OpenFile::Mode::Closed) return raise(err::FileAlreadyOpen);
   if (!validName(name)) return raise(err::BadFileName);
   std::string path(name);
-  int flags = O_CLOEXEC;
+  int fd = -1;
   switch (mode) {
-    case OpenFile::Mode::Output: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
-    case OpenFile::Mode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
-    default: flags |= O_RDONLY; break;
+    case OpenFile::Mode::Input: fd = openRegular(path, O_RDONLY); break;
+    case OpenFile::Mode::Output:
+    case OpenFile::Mode::Append: {
+      const int flags = O_WRONLY | (mode == OpenFile::Mode::Append ? O_APPEND : 0);
+      fd = openRegular(path, flags);
+      if (fd == -err::FileNotFound) fd = createNew(path, flags);
+      if (fd >= 0 && mode == OpenFile::Mode::Output && ::ftruncate(fd, 0) != 0) {
+        const int code = codeFor(errno);
+        ::close(fd);
+        fd = -code;
+      }
+      break;
+    }
+    case OpenFile::Mode::Closed: break;
   }
-  int fd = ::open(path.c_str(), flags, 0666);
-  if (fd < 0) return raise(codeFor(errno));
-  struct stat st{};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return raise(err::PathFileAccess);
-  }
+  if (fd < 0) return raise(-fd);
   *f = OpenFile{};
   f->mode = mode;
   f->fd = fd;
@@ -129,6 +159,26 @@ OpenFile* inputFile(int number) {
 }  // namespace
 
 void openForOutput(int number, std::string_view name) { open(number, name, OpenFile::Mode::Output); }
+
+void openFreshForOutput(int number, std::string_view name) {
+  runMinuteIfDue();
+  OpenFile* f = fileFor(number);
+  if (!f) return;
+  if (f->mode != OpenFile::Mode::Closed) return raise(err::FileAlreadyOpen);
+  if (!validName(name)) return raise(err::BadFileName);
+  std::string path(name);
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return raise(err::PathFileAccess);
+    if (::unlink(path.c_str()) != 0) return raise(codeFor(errno));
+  }
+  const int fd = createNew(path, O_WRONLY);
+  if (fd < 0) return raise(-fd);
+  *f = OpenFile{};
+  f->mode = OpenFile::Mode::Output;
+  f->fd = fd;
+  f->name = path;
+}
 void openForAppend(int number, std::string_view name) { open(number, name, OpenFile::Mode::Append); }
 void openForInput(int number, std::string_view name) { open(number, name, OpenFile::Mode::Input); }
 
@@ -163,7 +213,19 @@ int peekByte(int number) {
 
 int nextByte(int number) {
   int c = peekByte(number);
-  if (c >= 0) ++state().files[number].pos;
+  if (c < 0) return c;
+  OpenFile& f = state().files[number];
+  ++f.pos;
+  if (c == '\r' || c == '\n') {
+    f.lineLength = 0;
+  } else if (++f.lineLength > kLongestLine) {
+    // No line a record writer makes is this long: the file is damaged, and whatever it holds is
+    // never gathered into memory. Its data ends here.
+    f.eof = true;
+    f.buffer.clear();
+    f.pos = 0;
+    raise(err::LineBufferOverflow);
+  }
   return c;
 }
 
