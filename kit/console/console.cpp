@@ -42,7 +42,19 @@ Port& port() {
 
 void setErrorHandler(ErrorHandler handler) { g_state.handler = std::move(handler); }
 
-void endProgram(int status, std::string message) { throw ProgramEnd{status, std::move(message)}; }
+namespace {
+void presentScreen();
+}
+
+void endProgram(int status, std::string message) {
+  // What the program showed and sounded last, the fatal report and its tune above all, reaches the
+  // user before the program ends and the terminal is given back.
+  if (g_state.port) {
+    presentScreen();
+    g_state.port->finishTones();
+  }
+  throw ProgramEnd{status, std::move(message)};
+}
 
 void raise(int code) {
   if (g_state.handler) {
@@ -65,6 +77,7 @@ Clock::time_point nextMinuteAfter(Clock::time_point t) {
 
 void runMinuteIfDue() {
   State& s = g_state;
+  s.inToneGroup = false;
   if (!s.minuteRoutine || s.inMinuteRoutine) return;
   auto now = port().now();
   if (now < s.nextMinute) return;
@@ -200,8 +213,11 @@ void setCursorVisible(bool visible) { g_state.cursorVisible = visible; }
 // --- time, tones, programs ----------------------------------------------------------------------
 
 void beep(double hertz, double ticks) {
+  const bool sameTune = g_state.inToneGroup;
   runMinuteIfDue();
+  if (!sameTune) port().beginToneGroup();
   port().tone(hertz, ticks);
+  g_state.inToneGroup = true;
 }
 
 namespace {

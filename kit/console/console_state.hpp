@@ -34,10 +34,13 @@ struct State {
   std::function<void()> minuteRoutine;
   Clock::time_point nextMinute{};
   bool inMinuteRoutine = false;
+  bool inToneGroup = false;  // the last console operation was a tone
   OpenFile files[3];  // numbers 1 and 2; 0 unused
 };
 
 State& state();
+// Where every console operation begins: runs the minute routine when its minute has come, and ends
+// the tone group under way (any operation but a tone does).
 void runMinuteIfDue();
 void putText(std::string_view text);
 void setCursorVisible(bool visible);
