@@ -29,6 +29,7 @@ using Screen = std::array<Row, kRows>;
 struct MousePress {
   int row = 0;
   int col = 0;
+  friend bool operator==(const MousePress&, const MousePress&) = default;
 };
 
 struct Event {
