@@ -142,17 +142,18 @@ bool endItem(int file) {
   return false;
 }
 
-// The characters of an unquoted item, up to the next comma or line end, outer blanks removed. A
-// double quotation mark inside one is no line a record writer makes, and could never be written
-// back inside quotation marks: the line is damaged (false).
-bool bareItem(int file, std::string& s) {
+// The characters of an unquoted item, up to the next comma or line end, outer blanks removed; 0,
+// or the console error of a damaged line. A double quotation mark inside one is no line a record
+// writer makes, and could never be written back inside quotation marks.
+int bareItem(int file, std::string& s) {
   for (int c = peek(file); c >= 0 && c != ',' && !isLineEnd(c); c = peek(file)) {
-    if (c == '"') return false;
+    if (c == '"') return con::err::TypeMismatch;
+    if (s.size() == kLongestItem) return con::err::LineBufferOverflow;
     s += static_cast<char>(c);
     con::nextByte(file);
   }
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
-  return true;
+  return 0;
 }
 
 // Number text as written here or by older systems: sign, digits, one point, an exponent with E or
@@ -188,7 +189,11 @@ bool readNumber(int file, double& value) {
     return false;
   }
   std::string text;
-  if (!bareItem(file, text) || !parseNumber(text, value) || !endItem(file)) {
+  if (int damaged = bareItem(file, text)) {
+    con::raise(damaged);
+    return false;
+  }
+  if (!parseNumber(text, value) || !endItem(file)) {
     con::raise(con::err::TypeMismatch);
     return false;
   }
@@ -216,12 +221,16 @@ std::string readText(int file) {
         con::raise(con::err::TypeMismatch);
         return {};
       }
+      if (text.size() == kLongestItem) {
+        con::raise(con::err::LineBufferOverflow);
+        return {};
+      }
       text += static_cast<char>(c);
       con::nextByte(file);
     }
     con::nextByte(file);
-  } else if (!bareItem(file, text)) {
-    con::raise(con::err::TypeMismatch);
+  } else if (int damaged = bareItem(file, text)) {
+    con::raise(damaged);
     return {};
   }
   if (!endItem(file)) {

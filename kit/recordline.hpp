@@ -3,6 +3,7 @@
 // templates). The statement printer reads the same files, so these bytes are an external interface.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -42,7 +43,10 @@ void writeRecord(int file, const std::vector<Item>& items);
 
 // Reads the next item of file 1 or 2 as the given kind. A record cut short raises console error 62,
 // an item that cannot be read as its kind 13, an unquoted text holding a double quotation mark
-// too (the data file is never half understood, and every text read can be written back).
+// too (the data file is never half understood, and every text read can be written back). An item
+// longer than kLongestItem is no item a record writer makes: console error 23, and memory never
+// grows with a damaged file. Whatever is read, written again, reads back the same.
+inline constexpr std::size_t kLongestItem = 32767;  // the longest text the classic system held
 std::string readText(int file);
 double readDouble(int file);
 std::int16_t readInteger(int file);

@@ -164,7 +164,7 @@ TEST_F(RecordFileTest, ReadsFilesMadeOnOlderSystems) {
 
 TEST_F(RecordFileTest, DamagedItemsAreConsoleErrors) {
   struct Case {
-    const char* bytes;
+    std::string bytes;
     int kind;  // 0 text, 1 double, 2 integer
     int code;
   } cases[] = {
@@ -176,6 +176,10 @@ TEST_F(RecordFileTest, DamagedItemsAreConsoleErrors) {
       // A quotation mark in an unquoted text: it could never be written back inside quotation marks.
       {"AB\"C,\"\"\r\n", 0, con::err::TypeMismatch}, {" A\"\r\n", 0, con::err::TypeMismatch},
       {"1\"2,3\r\n", 1, con::err::TypeMismatch},
+      // Longer than any item a record writer makes: never gathered into memory.
+      {"\"" + std::string(40000, 'a') + "\"\r\n", 0, con::err::LineBufferOverflow},
+      {std::string(40000, 'a') + "\r\n", 0, con::err::LineBufferOverflow},
+      {std::string(40000, '1') + "\r\n", 1, con::err::LineBufferOverflow},
   };
   for (const Case& c : cases) {
     codes.clear();
@@ -185,7 +189,7 @@ TEST_F(RecordFileTest, DamagedItemsAreConsoleErrors) {
     if (c.kind == 1) readDouble(1);
     if (c.kind == 2) readInteger(1);
     con::closeAll();
-    EXPECT_EQ(codes, std::vector<int>{c.code}) << c.bytes;
+    EXPECT_EQ(codes, std::vector<int>{c.code}) << c.bytes.substr(0, 40);
   }
 }
 

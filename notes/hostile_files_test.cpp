@@ -69,10 +69,20 @@ TEST_F(HostileFiles, EndInTheFatalReportAtOnceOrAreWrittenBackReadable) {
        "b", "75", "link to ELSEWHERE", "missing"},
       {"a text that never ends", [&] { test::writeFile("OTHRNOTE.DAT", "\"" + longText); }, "b", "23",
        "\"" + longText, "missing"},
-      {"an unquoted text longer than any line", [&] { test::writeFile("OTHRNOTE.DAT", longText + "\r\n"); }, "b",
+      {"an unquoted text longer than any item", [&] { test::writeFile("OTHRNOTE.DAT", longText + "\r\n"); }, "b",
        "23", longText + "\r\n", "missing"},
-      {"blanks longer than any line", [&] { test::writeFile("OTHRNOTE.DAT", std::string(40000, ' ')); }, "b", "23",
-       std::string(40000, ' '), "missing"},
+      {"a number longer than any item", [&] { test::writeFile("OTHRNOTE.DAT", lineWithLoan(std::string(40000, '1'))); },
+       "b", "23", lineWithLoan(std::string(40000, '1')), "missing"},
+      // Short lines of one record, written back as one line: still read back.
+      {"a note over two lines, each near the longest item",
+       [&] {
+         test::writeFile("OTHRNOTE.DAT", "\"" + std::string(30000, 'N') + "\",\"A\",\"C\",\"TX\"\r\n\"75001\",\"" +
+                                             std::string(30000, 'P') + "\",\"X\",\"01-01-90\",1,\"01-01-95\",1\r\n");
+       },
+       "b \x1b" "b \x1b", "",
+       "\"" + std::string(30000, 'N') + "\",\"A\",\"C\",\"TX\",\"75001\",\"" + std::string(30000, 'P') +
+           "\",\"X\",\"01-01-90\",1,\"01-01-95\",1\r\n",
+       "missing"},
       {"a scratch file that is a link to the data file",
        [] {
          test::writeFile("OTHRNOTE.DAT", numberedLines(1, 2));

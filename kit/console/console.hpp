@@ -124,9 +124,7 @@ void removeFile(std::string_view name);
 void renameFile(std::string_view from, std::string_view to);
 
 // Raw access for the record line layer: one whole line (CR LF added) written with one system call,
-// and byte reads from a buffered input file. nextByte returns -1 at the end of the file; a line
-// longer than kLongestLine is console error 23 and ends the file's data.
-inline constexpr std::size_t kLongestLine = 32767;  // the longest text the classic system held
+// and byte reads from a buffered input file. nextByte returns -1 at the end of the file.
 void writeLineBytes(int number, std::string_view bytes);
 int peekByte(int number);
 int nextByte(int number);

@@ -19,7 +19,6 @@ struct OpenFile {
   std::string buffer;
   std::size_t pos = 0;
   bool eof = false;
-  std::size_t lineLength = 0;  // bytes taken since the last line end
 };
 
 struct State {

@@ -1,7 +1,6 @@
 // Files 1 and 2: sequential text files in the current directory.
 //
-// Only regular files are read or written: see openRegular. A line longer than kLongestLine ends
-// the reading of a file with a console error, so that memory never grows with a damaged file.
+// Only regular files are read or written: see openRegular.
 //
 // A line handed to writeLineBytes reaches the operating system with one write before the call
 // returns, so a confirmed record survives the program being killed; a file written is flushed to
@@ -213,19 +212,7 @@ int peekByte(int number) {
 
 int nextByte(int number) {
   int c = peekByte(number);
-  if (c < 0) return c;
-  OpenFile& f = state().files[number];
-  ++f.pos;
-  if (c == '\r' || c == '\n') {
-    f.lineLength = 0;
-  } else if (++f.lineLength > kLongestLine) {
-    // No line a record writer makes is this long: the file is damaged, and whatever it holds is
-    // never gathered into memory. Its data ends here.
-    f.eof = true;
-    f.buffer.clear();
-    f.pos = 0;
-    raise(err::LineBufferOverflow);
-  }
+  if (c >= 0) ++state().files[number].pos;
   return c;
 }
 
