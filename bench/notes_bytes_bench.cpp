@@ -15,7 +15,7 @@
 
 #include "console.hpp"
 #include "pty_session.hpp"
-#include "ent_note.hpp"
+#include "note_program.hpp"
 #include "scripted_port.hpp"
 #include "terminal/screen_writer.hpp"
 #include "test_dir.hpp"

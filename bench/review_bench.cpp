@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "console.hpp"
-#include "rev_note.hpp"
+#include "note_program.hpp"
 #include "test_dir.hpp"
 
 namespace {

@@ -3,22 +3,32 @@
 #include <charconv>
 #include <string>
 
+#include "colors.hpp"
 #include "console.hpp"
 #include "draw.hpp"
+#include "layout.hpp"
 #include "recordline.hpp"
-#include "shell.hpp"
+#include "tones.hpp"
 
 namespace forms {
 
 namespace {
 
-constexpr int kLabelFg = 4;
-constexpr int kValueFg = 7;
-constexpr int kFieldBg = 0;
+using namespace con::color;
+using kit::layout::kMessageRow;
+using kit::layout::kWorkLeft;
+
+constexpr int kLabelFg = Red;
+constexpr int kValueFg = White;
+constexpr int kFieldBg = Black;
 constexpr std::string_view kAmountChars = "0123456789.";
 constexpr int kAmountBlank = 9;
 
-std::string spaces(std::size_t n) { return std::string(n, ' '); }
+// n blanks (a screen row at most), without building a string for each field shown.
+std::string_view spaces(std::size_t n) {
+  static const std::string kRow(80, ' ');
+  return std::string_view(kRow).substr(0, n);
+}
 
 std::string readTyped(const Field& field, bool asItem) {
   con::locate(field.row, field.valueColumn);
@@ -45,15 +55,45 @@ void showText(const Field& field, const std::string& text) {
 
 }  // namespace
 
-void drawLabels(const Form& form) {
-  for (const Field& f : form.fields) put(f.row, f.labelColumn, kLabelFg, kFieldBg, f.label);
+Values emptyRecord(const Form& form) {
+  Values values;
+  values.reserve(form.fields.size());
+  for (const Field& f : form.fields) {
+    if (storedAs(f) == Stored::Text) {
+      values.emplace_back(std::string());
+    } else {
+      values.emplace_back(0.0);
+    }
+  }
+  return values;
 }
 
-Value readField(const Form& form, const Field& field, Pass pass) {
+void recompute(const Form& form, Values& values) {
+  for (std::size_t i = 0; i < form.fields.size() && i < values.size(); ++i) {
+    const Field& f = form.fields[i];
+    if (f.kind == Kind::Computed && f.custom && f.custom->compute) values[i] = f.custom->compute(values);
+  }
+}
+
+void recomputeAndShow(const Form& form, Values& values) {
+  recompute(form, values);
+  for (std::size_t i = 0; i < form.fields.size() && i < values.size(); ++i) {
+    const Field& f = form.fields[i];
+    if (f.kind == Kind::Computed && onScreen(f)) showValue(f, values[i]);
+  }
+}
+
+void drawLabels(const Form& form) {
+  for (const Field& f : form.fields) {
+    if (onScreen(f)) put(f.row, f.labelColumn, kLabelFg, kFieldBg, f.label);
+  }
+}
+
+Value readField(const Form& form, const Field& field, Pass pass, const Values& record) {
   switch (field.kind) {
     case Kind::Amount: return readAmount(form, field, pass);
     case Kind::Custom:
-      if (field.custom && field.custom->read) return field.custom->read(form, field, pass);
+      if (field.custom && field.custom->read) return field.custom->read(form, field, pass, record);
       break;  // a custom row without its reader is read as a text field
     default: break;
   }
@@ -73,14 +113,22 @@ Value readField(const Form& form, const Field& field, Pass pass) {
 }
 
 Values readRecord(const Form& form) {
-  Values values;
-  values.reserve(form.fields.size());
-  for (const Field& f : form.fields) values.push_back(readField(form, f, Pass::First));
+  Values values = emptyRecord(form);
+  for (std::size_t i = 0; i < form.fields.size(); ++i) {
+    const Field& f = form.fields[i];
+    if (f.kind == Kind::Computed) {
+      if (f.custom && f.custom->compute) values[i] = f.custom->compute(values);
+      if (onScreen(f)) showValue(f, values[i]);
+    } else if (onScreen(f)) {
+      values[i] = readField(form, f, Pass::First, values);
+    }
+  }
   return values;
 }
 
 void showValue(const Field& field, Value& value) {
-  if (field.kind == Kind::Custom && field.custom && field.custom->show) return field.custom->show(field, value);
+  const bool ownKind = field.kind == Kind::Custom || field.kind == Kind::Computed;
+  if (ownKind && field.custom && field.custom->show) return field.custom->show(field, value);
   if (const double* amount = std::get_if<double>(&value)) {
     showAmount(field, *amount);
     return;
@@ -92,7 +140,9 @@ void showValue(const Field& field, Value& value) {
 }
 
 void showRecord(const Form& form, Values& values) {
-  for (std::size_t i = 0; i < form.fields.size() && i < values.size(); ++i) showValue(form.fields[i], values[i]);
+  for (std::size_t i = 0; i < form.fields.size() && i < values.size(); ++i) {
+    if (onScreen(form.fields[i])) showValue(form.fields[i], values[i]);
+  }
 }
 
 std::string filterChars(std::string_view text, std::string_view allowed) {
@@ -136,9 +186,9 @@ std::string upperCase(std::string_view text) {
 }
 
 void drawPromptBar(std::string_view literal, int row, int column) {
-  put(row, column, 0, 7, literal);
+  put(row, column, Black, White, literal);
   for (std::size_t i = 0; i < literal.size(); ++i) {
-    if (literal[i] == '=') put(row, column + static_cast<int>(i), 4, 7, "=");
+    if (literal[i] == '=') put(row, column + static_cast<int>(i), Red, White, "=");
   }
 }
 
@@ -149,42 +199,45 @@ std::string waitKeyUpper() {
 }
 
 void correct(const Form& form, Values& values) {
-  put(22, 10, 0, 7, spaces(63));
+  // one wider than the bars: the correction bar is the only bar that blanks its row first
+  put(kMessageRow, kWorkLeft, Black, White, spaces(63));
   drawPromptBar(kCorrectionBar);
   kit::promptTone();
   for (std::size_t i = 0; i < form.fields.size(); ++i) {
     const Field& f = form.fields[i];
-    put(f.row, f.markerColumn, 31, kFieldBg, "*");
+    if (f.kind == Kind::Computed || !onScreen(f)) continue;
+    put(f.row, f.markerColumn, blinking(BrightWhite), kFieldBg, "*");
     if (con::waitKey() == con::key::Enter) {
       put(f.row, f.markerColumn, kValueFg, kFieldBg, " ");
-      Value v = readField(form, f, Pass::Correction);
+      Value v = readField(form, f, Pass::Correction, values);
       if (i < values.size()) values[i] = std::move(v);
     }
     put(f.row, f.markerColumn, kValueFg, kFieldBg, " ");
   }
+  recomputeAndShow(form, values);
 }
 
 void drawNoteBox() {
-  put(22, 18, 20, 7, "*                                            *");
-  put(22, 20, 0, 7, "AMOUNTS ARE TO BE ENTERED AS WHOLE DOLLARS");
+  put(kMessageRow, 18, blinking(Red), White, "*                                            *");
+  put(kMessageRow, 20, Black, White, "AMOUNTS ARE TO BE ENTERED AS WHOLE DOLLARS");
 }
 
 void drawTitleBar(const TitleBar& bar, int row) {
-  put(row, bar.starsColumn, 15, 0, bar.stars);
-  put(row, bar.titleColumn, 4, 0, bar.title);
+  put(row, bar.starsColumn, BrightWhite, Black, bar.stars);
+  put(row, bar.titleColumn, Red, Black, bar.title);
 }
 
 void showLimitBox(std::string_view firstLine) {
   kit::clearWorkArea();
-  kit::drawBox(12, 31, 21, 8, 0, 7, 0, 0, 1, 0, 0);
-  put(13, 32, 4, 7, firstLine);
-  put(14, 32, 4, 7, "  MAXIMUM REACHED  ");
+  kit::drawBox(12, 31, 21, 8, Black, White, Black, Black, 1, 0, 0);
+  put(13, 32, Red, White, firstLine);
+  put(14, 32, Red, White, "  MAXIMUM REACHED  ");
   std::string divider = "\xc3";
   divider.append(19, '\xc4');
   divider += '\xb4';
-  put(15, 31, 0, 7, divider);
-  put(16, 32, 0, 7, "   HIT SPACE BAR   ");
-  put(17, 32, 0, 7, "    TO CONTINUE    ");
+  put(15, 31, Black, White, divider);
+  put(16, 32, Black, White, "   HIT SPACE BAR   ");
+  put(17, 32, Black, White, "    TO CONTINUE    ");
   kit::wrongKeyTune();
   con::waitKey();
 }

@@ -11,7 +11,7 @@
 #include <random>
 
 #include "console.hpp"
-#include "scripted_port.hpp"
+#include "scripted_console.hpp"
 #include "test_dir.hpp"
 
 namespace kit {
@@ -90,16 +90,11 @@ TEST(NumberText, EveryDoubleReadsBackAndKeepsItsSixteenDigitTextWhereThatDoes) {
   EXPECT_GT(seventeen, 0) << "the sweep met values that need the seventeenth digit";
 }
 
-class RecordFileTest : public ::testing::Test {
+class RecordFileTest : public test::ScriptedConsole {
  protected:
-  void SetUp() override {
-    con::install(std::make_unique<con::ScriptedPort>(con::localTime(2026, 1, 1, 0, 0)));
-    con::setErrorHandler([this](int code) { codes.push_back(code); });
-  }
-  void TearDown() override { con::uninstall(); }
+  void SetUp() override { start(con::localTime(2026, 1, 1, 0, 0), true); }
 
   test::TempDir dir;
-  std::vector<int> codes;
 };
 
 TEST_F(RecordFileTest, WritesCrLfLinesAndReadsThemBackItemByItem) {

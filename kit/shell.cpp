@@ -2,19 +2,31 @@
 
 #include <cctype>
 #include <cstdio>
+#include <optional>
 #include <string>
 
+#include "backdrops.hpp"
+#include "colors.hpp"
 #include "console.hpp"
 #include "draw.hpp"
 #include "fileinfo.hpp"
-#include "screen.hpp"
+#include "layout.hpp"
+#include "tones.hpp"
 
 namespace kit {
 
 namespace {
 
-ProgramConfig g_config{kCreditors, {}, {}};
+using namespace con::color;
+using layout::kMessageRow;
+using layout::kWorkLeft;
+using layout::kWorkWidth;
+
+// The running program, set by runShell: no program's constants stand in before it.
+std::optional<ProgramConfig> g_config;
 std::string g_clockText;
+
+const ProgramTexts& texts() { return g_config->texts; }
 
 std::string upper(std::string key) {
   if (key.size() == 1) key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
@@ -22,26 +34,24 @@ std::string upper(std::string key) {
 }
 
 void missingFileNotice() {
-  put(22, 15, 16, 7, "*                                                  *");
-  put(22, 17, 4, 7, "CURRENT FILE DOES NOT EXIST - HIT YOUR SPACE BAR");
-  put(22, 45, 0, 7, "-");
+  put(kMessageRow, 15, blinking(Black), White, "*                                                  *");
+  put(kMessageRow, 17, Red, White, "CURRENT FILE DOES NOT EXIST - HIT YOUR SPACE BAR");
+  put(kMessageRow, 45, Black, White, "-");
   wrongKeyTune();
   con::waitKey();
-  put(22, 10, 0, 7, std::string(62, ' '));
+  put(kMessageRow, kWorkLeft, Black, White, std::string(kWorkWidth, ' '));
 }
 
 void menuStart() {
-  drawMenuScreen();
-  put(10, g_config.texts.titleColumn, 4, 7, g_config.texts.categoryTitle);
+  drawMenuScreen(texts().hasAdd, g_clockText);
+  put(10, texts().titleColumn, Red, White, texts().categoryTitle);
   clockRoutine();
   con::everyMinute(clockRoutine);
 }
 
-bool dataFilePresent() { return fileExists(g_config.texts.dataFile) == 0; }
+bool dataFilePresent() { return fileExists(texts().dataFile) == 0; }
 
 }  // namespace
-
-const ProgramTexts& currentProgram() { return g_config.texts; }
 
 const std::string& clockText() { return g_clockText; }
 
@@ -56,27 +66,21 @@ void clockRoutine() {
   char text[16];
   std::snprintf(text, sizeof text, "%2d:%.2s %s", twelve, time.c_str() + 3, hour < 12 ? "AM" : "PM");
   g_clockText = text;
-  put(5, 65, 0, 7, g_clockText);
+  put(layout::kClockRow, layout::kClockColumn, Black, White, g_clockText);
   con::locate(row, column);
   // The colours go back too, so that typing under way is never echoed in the clock's colours.
   con::setColor(foreground, background);
 }
 
-void promptTone() { con::beep(850, 1); }
-
-void wrongKeyTune() {
-  for (int hertz : {1260, 1530, 1260, 1530, 1260, 1530, 1260}) con::beep(hertz, 1);
-}
-
 void errorHandler(int code) {
-  if (code == con::err::FileNotFound && g_config.texts.passesOverFileNotFound) return;
+  if (code == con::err::FileNotFound && g_config && texts().passesOverFileNotFound) return;
   const std::string digits = std::to_string(code);
   con::locate(1, 1);
-  con::setColor(14, 0);
+  con::setColor(Yellow, Black);
   con::printText(" SAVE THIS NUMBER -");
   con::printText(" " + digits + " ");
-  put(2, 1, 14, 0, " NOTIFY KESTRAL        ");
-  put(2, 18, 20, 0, "<---- ");
+  put(2, 1, Yellow, Black, " NOTIFY KESTRAL        ");
+  put(2, 18, blinking(Red), Black, "<---- ");
   wrongKeyTune();  // the same seven tones
   con::endProgram(1, "SAVE THIS NUMBER - " + digits + "\nNOTIFY KESTRAL");
 }
@@ -91,26 +95,26 @@ void runShell(const ProgramConfig& config) {
     for (bool inMenu = true; inMenu;) {
       const std::string key = upper(con::waitKey());
       if (key == "A") {
-        drawWorkScreen();
-        g_config.entryForm("ENT");
+        drawWorkScreen(texts().workBackground, g_clockText);
+        g_config->entryForm("ENT");
         inMenu = false;
       } else if (key == "B") {
         if (dataFilePresent()) {
-          g_config.review();
+          g_config->review();
           inMenu = false;
         } else {
           missingFileNotice();
         }
-      } else if (key == "C" && g_config.texts.hasAdd) {
+      } else if (key == "C" && g_config->texts.hasAdd) {
         if (dataFilePresent()) {
-          drawWorkScreen();
-          g_config.entryForm("ADD");
+          drawWorkScreen(texts().workBackground, g_clockText);
+          g_config->entryForm("ADD");
           inMenu = false;
         } else {
           missingFileNotice();
         }
       } else if (key == con::key::Esc) {
-        con::runProgram(g_config.texts.parent);
+        con::runProgram(g_config->texts.parent);
         con::endProgram(0);
       } else {
         wrongKeyTune();

@@ -1,6 +1,7 @@
-// The program shell of the four record programs: menu, clock, tones, the probe before a review or
-// an append, the work screen before an entry form, the parent program on Esc and the one error
-// handler of the program.
+// The program shell of the four record programs: menu, clock, the probe before a review or an
+// append, the work screen before an entry form, the parent program on Esc and the one error handler
+// of the program. The shell owns the running program's texts and the clock; the backdrops are drawn
+// with them as arguments.
 #pragma once
 
 #include <functional>
@@ -22,16 +23,11 @@ struct ProgramConfig {
 // Runs the program: start, menu loop, forms. Ends only by ending the program (con::ProgramEnd).
 [[noreturn]] void runShell(const ProgramConfig& config);
 
-// The running program's constants (for the backdrops).
-const ProgramTexts& currentProgram();
-
-// The program-wide clock text, 8 characters once set, empty at start.
+// The clock text, 8 characters once set, empty before runShell's first clock run.
 const std::string& clockText();
+// Sets the clock text from the console's time and writes it on the backdrop; cursor and colours
+// are put back. Runs every minute while the shell runs.
 void clockRoutine();
-
-// Tones the forms use: one 850 Hz tick; seven ticks alternating 1260 and 1530 Hz.
-void promptTone();
-void wrongKeyTune();
 
 // The program's error handler: passes over 53 where the program does, else the fatal error report.
 void errorHandler(int code);

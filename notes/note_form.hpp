@@ -1,11 +1,15 @@
-// The note form shared by the entry form and the review: its field table, its bars, and the texts
-// in which `creditors` and `lenders` differ.
+// The note form shared by the entry form and the review: its field table (which is also the record
+// line of OTHRNOTE.DAT and BANKNOTE.DAT: eight texts, the loan amount, the maturity date and the
+// current balance, in the order they are typed), and the texts in which `creditors` and `lenders`
+// differ. The entry and the review are the record sessions of forms/ run with these.
 #pragma once
 
 #include <string_view>
 
+#include "entry_session.hpp"
 #include "forms.hpp"
 #include "programs.hpp"
+#include "review_session.hpp"
 
 namespace notes {
 
@@ -28,12 +32,9 @@ inline constexpr forms::Field kNoteFields[] = {
 // Amounts are read as one item: outer spaces go, and the character filter does the rest.
 inline constexpr forms::Form kNoteForm{kNoteFields, forms::AmountReader::Item};
 
-inline constexpr std::string_view kChoiceBar =
-    "L = LIST ANOTHER   C = CORRECT INFORMATION   F = FINISHED HERE";
-inline constexpr std::string_view kRecordBar =
-    "SPACE BAR = ANOTHER   D = DELETE THIS RECORD   C = CHANGE INFO";
-inline constexpr std::string_view kAfterChangeBar =
-    "  SPACE BAR = REVIEW ANOTHER         C = CORRECT INFORMATION  ";
+using forms::kAfterChangeBar;
+using forms::kChoiceBar;
+using forms::kRecordBar;
 
 // Everything in which the two notes programs differ.
 struct NoteTexts {
@@ -53,5 +54,13 @@ inline constexpr NoteTexts kLenderNotes{
     {"   *                    *  ", 27, "NOTES DUE TO BANKS", 32},
     "   50 BANK NOTES   ",
 };
+
+inline constexpr forms::EntryProgram entryProgram(const NoteTexts& texts) {
+  return {kNoteForm, texts.program, texts.titleBar, texts.limitLine, kChoiceBar};
+}
+
+inline constexpr forms::ReviewProgram reviewProgram(const NoteTexts& texts) {
+  return {kNoteForm, texts.program, texts.titleBar, kRecordBar, kAfterChangeBar};
+}
 
 }  // namespace notes

@@ -1,24 +1,22 @@
 // The note record's line: eight texts, a double, a text, a double, read back field for field.
-#include "noterecord.hpp"
+#include "note_form.hpp"
+#include "record_file.hpp"
 
 #include <gtest/gtest.h>
 
 #include "console.hpp"
-#include "scripted_port.hpp"
+#include "scripted_console.hpp"
 #include "shell_scenario.hpp"
 
 namespace notes {
 namespace {
 
-class NoteRecord : public ::testing::Test {
+using forms::kDataFileNumber;
+
+class NoteRecord : public test::ScriptedConsole {
  protected:
-  void SetUp() override {
-    con::install(std::make_unique<con::ScriptedPort>(con::localTime(1992, 12, 10, 9, 5, 30)));
-    con::setErrorHandler([this](int code) { codes.push_back(code); });
-  }
-  void TearDown() override { con::uninstall(); }
+  void SetUp() override { start(con::localTime(1992, 12, 10, 9, 5, 30), true); }
   test::TempDir dir;
-  std::vector<int> codes;
 };
 
 TEST_F(NoteRecord, WritesTheLayoutByteForByteAndReadsItBack) {
@@ -26,10 +24,10 @@ TEST_F(NoteRecord, WritesTheLayoutByteForByteAndReadsItBack) {
       {std::string("ACME, INC."), std::string(""), std::string("  padded  "), std::string("IL"),
        std::string("62701"), std::string("CAR"), std::string("A-1"), std::string("01-15-89"), 2500.75,
        std::string("x"), 0.5},
-      emptyNote(),
+      forms::emptyRecord(kNoteForm),
   };
   con::openForOutput(kDataFileNumber, "OTHRNOTE.DAT");
-  for (const auto& n : notes) writeNote(kDataFileNumber, n);
+  for (const auto& n : notes) forms::writeRecordLine(kDataFileNumber, kNoteForm, n);
   con::closeAll();
   EXPECT_EQ(test::readFile("OTHRNOTE.DAT"),
             "\"ACME, INC.\",\"\",\"  padded  \",\"IL\",\"62701\",\"CAR\",\"A-1\",\"01-15-89\",2500.75,\"x\",.5\r\n"
@@ -38,7 +36,7 @@ TEST_F(NoteRecord, WritesTheLayoutByteForByteAndReadsItBack) {
   con::openForInput(kDataFileNumber, "OTHRNOTE.DAT");
   for (const auto& n : notes) {
     ASSERT_FALSE(con::atEndOfFile(kDataFileNumber));
-    EXPECT_EQ(readNote(kDataFileNumber), n);
+    EXPECT_EQ(forms::readRecordLine(kDataFileNumber, kNoteForm), n);
   }
   EXPECT_TRUE(con::atEndOfFile(kDataFileNumber));
   EXPECT_TRUE(codes.empty());

@@ -21,15 +21,16 @@ void testForm(const std::string& what) {
 
 int main(int argc, char** argv) {
   const std::string which = argc > 1 ? argv[1] : "creditors";
+  const kit::ProgramTexts& texts = which == "chattels"      ? kit::kChattels
+                                   : which == "receivables" ? kit::kReceivables
+                                   : which == "lenders"     ? kit::kLenders
+                                                            : kit::kCreditors;
   kit::ProgramConfig config{
-      which == "chattels"      ? kit::kChattels
-      : which == "receivables" ? kit::kReceivables
-      : which == "lenders"     ? kit::kLenders
-                               : kit::kCreditors,
+      texts,
       [](std::string_view mode) { testForm("ENTRY " + std::string(mode)); },
-      [] {
+      [&texts] {
         // Opens the data file like a review, so that a directory of that name fails here.
-        con::openForInput(1, kit::currentProgram().dataFile);
+        con::openForInput(1, texts.dataFile);
         testForm("REVIEW");
         con::closeAll();
       }};

@@ -27,8 +27,8 @@ struct State {
   Screen screen{};
   int row = 1;
   int col = 1;
-  std::uint8_t fg = 7;
-  std::uint8_t bg = 0;
+  std::uint8_t fg = color::White;
+  std::uint8_t bg = color::Black;
   bool cursorVisible = false;
   std::function<void()> minuteRoutine;
   Clock::time_point nextMinute{};
@@ -38,6 +38,8 @@ struct State {
 };
 
 State& state();
+// The installed port; programs reach it only through the console's own calls.
+Port& port();
 // Where every console operation begins: runs the minute routine when its minute has come, and ends
 // the tone group under way (any operation but a tone does).
 void runMinuteIfDue();

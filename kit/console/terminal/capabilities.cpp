@@ -79,6 +79,7 @@ Capabilities loadCapabilities(int fd, const char* term, const char* colorterm) {
     caps.autowrapOff = "\x1b[?7l";
     caps.autowrapOn = "\x1b[?7h";
     caps.resetColours = "\x1b[m";
+    caps.mouse = true;
     return caps;
   }
 
@@ -90,6 +91,10 @@ Capabilities loadCapabilities(int fd, const char* term, const char* colorterm) {
   caps.writer.backgroundErase = flag("bce") && !ech.empty() &&
                                 withoutPadding(tiparm(ech.c_str(), 12)) == "\x1b[12X" &&
                                 str("el") == "\x1b[K";
+  // Repeating is used in its ANSI form (REP) after a glyph of our own, so only where the
+  // description's rep is that form.
+  std::string rep = str("rep");
+  caps.writer.repeat = !rep.empty() && withoutPadding(tiparm(rep.c_str(), 'x', 5)) == "x\x1b[4b";
   caps.enterScreen = str("smcup");
   caps.exitScreen = str("rmcup");
   caps.autowrapOff = str("rmam");
@@ -97,6 +102,7 @@ Capabilities loadCapabilities(int fd, const char* term, const char* colorterm) {
   caps.writer.lastCellWritable = !caps.autowrapOff.empty() || flag("xenl") || !flag("am");
   caps.resetColours = str("sgr0");
   if (caps.resetColours.empty()) caps.resetColours = "\x1b[m";
+  caps.mouse = !str("kmous").empty();
   if (std::string s = str("civis"); !s.empty()) caps.writer.hideCursor = s;
   if (std::string s = str("cnorm"); !s.empty()) caps.writer.showCursor = s;
   std::string cup = str("cup");

@@ -41,6 +41,7 @@ class TerminalPort final : public Port {
   void finishTones() override;
   void bell() override;
   void enableMouse(bool on) override;
+  bool mouseAvailable() const override { return caps_.mouse; }
   void startProgram(const std::string& path) override;
 
   // The notice shown while the window is smaller than 80 x 25.

@@ -71,7 +71,6 @@ using ErrorHandler = std::function<void(int code)>;
 // --- set-up -------------------------------------------------------------------------------------
 void install(std::unique_ptr<Port> port);  // the console starts blank, 7 on 0, cursor 1,1
 void uninstall();                          // drops the port (restoring its terminal)
-Port& port();
 void setErrorHandler(ErrorHandler handler);
 [[noreturn]] void endProgram(int status = 0, std::string message = {});
 void raise(int code);  // hands a console error to the handler
@@ -101,6 +100,10 @@ Event waitInput();
 // Turns the terminal's mouse reports on or off. Only while they are on does waitInput give mouse
 // presses; off (the default) leaves the terminal's own text selection to the user.
 void setMouseReporting(bool on);
+
+// Whether the terminal reports mouse presses at all (its description lists a mouse); without them
+// setMouseReporting does nothing and waitInput gives keys only.
+bool mouseAvailable();
 
 // --- time, tones, programs ----------------------------------------------------------------------
 void beep(double hertz, double ticks);

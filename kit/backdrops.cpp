@@ -1,38 +1,41 @@
-#include "screen.hpp"
+#include "backdrops.hpp"
 
 #include <string>
 
+#include "colors.hpp"
 #include "console.hpp"
 #include "draw.hpp"
-#include "shell.hpp"
+#include "layout.hpp"
 
 namespace kit {
 
 namespace {
 
+using namespace con::color;
+
 // The shaded background, the large panel, the title box with the suite's name, the date, the clock
 // and the work frame: what both backdrops share.
-void drawCommon(int background) {
+void drawCommon(int background, std::string_view clockText) {
   con::openScreen();
   con::clearScreen();
   const std::string shade(80, '\xB2');
   for (int row = 1; row <= 25; ++row) {
     con::locate(row, 1);
-    con::setColor(0, background);
+    con::setColor(Black, background);
     con::printText(shade);
   }
-  drawBox(4, 6, 70, 21, 0, 7, 0, 0, 1, 1, 4);
-  drawBox(2, 27, 28, 6, 0, 7, 0, 0, 1, 0, 0);
+  drawBox(4, 6, 70, 21, Black, White, Black, Black, 1, 1, 4);
+  drawBox(2, 27, 28, 6, Black, White, Black, Black, 1, 0, 0);
   const std::string band(24, '\xDB');
   for (int row = 3; row <= 5; ++row) {
     con::locate(row, 29);
-    con::setColor(0, 7);
+    con::setColor(Black, White);
     con::printText(band);
   }
-  put(4, 37, 15, 0, "VELMORA");
-  put(5, 9, 0, 7, dateText());
-  put(5, 65, 0, 7, clockText());
-  drawBox(7, 9, 64, 16, 15, 0, 0, 0, 1, 0, 0);
+  put(4, 37, BrightWhite, Black, "VELMORA");
+  put(5, 9, Black, White, dateText());
+  put(layout::kClockRow, layout::kClockColumn, Black, White, clockText);
+  drawBox(7, 9, 64, 16, BrightWhite, Black, Black, Black, 1, 0, 0);
 }
 
 struct Option {
@@ -51,22 +54,21 @@ constexpr Option kOptions[] = {
 
 }  // namespace
 
-void drawMenuScreen() {
-  drawCommon(7);
-  drawBox(9, 22, 38, 12, 0, 7, 0, 0, 1, 0, 0);
-  put(11, 22, 0, 7, '\xC3' + std::string(36, '\xC4') + '\xB4');
-  const bool hasAdd = currentProgram().hasAdd;
+void drawMenuScreen(bool hasAdd, std::string_view clockText) {
+  drawCommon(White, clockText);
+  drawBox(9, 22, 38, 12, Black, White, Black, Black, 1, 0, 0);
+  put(11, 22, Black, White, '\xC3' + std::string(36, '\xC4') + '\xB4');
   for (const Option& o : kOptions) {
     int row = hasAdd ? o.row : o.rowNoAdd;
     if (row == 0) continue;
-    put(row, o.column, 0, 7, o.text);
-    put(row, 32, 4, 7, "-");
+    put(row, o.column, Black, White, o.text);
+    put(row, 32, Red, White, "-");
   }
 }
 
-void drawWorkScreen() {
-  drawCommon(currentProgram().workBackground);
-  put(9, 9, 15, 0, '\xC3' + std::string(62, '\xC4') + '\xB4');
+void drawWorkScreen(int workBackground, std::string_view clockText) {
+  drawCommon(workBackground, clockText);
+  put(9, 9, BrightWhite, Black, '\xC3' + std::string(62, '\xC4') + '\xB4');
 }
 
 }  // namespace kit

@@ -41,6 +41,7 @@ class ScriptedPort : public Port {
   bool startFails = false;  // startProgram returns as if the program could not be run
   int presents = 0;
   bool mouseEnabled = false;
+  bool hasMouse = true;  // a terminal that reports mouse presses
 
   void present(const Screen& screen, int, int, bool) override {
     presented = screen;
@@ -53,7 +54,8 @@ class ScriptedPort : public Port {
   void tone(double hertz, double ticks) override { tones.push_back({hertz, ticks}); }
   void finishTones() override { tonesFinished = tones.size(); }
   void bell() override { ++bells; }
-  void enableMouse(bool on) override { mouseEnabled = on; }
+  void enableMouse(bool on) override { mouseEnabled = on && hasMouse; }
+  bool mouseAvailable() const override { return hasMouse; }
   void startProgram(const std::string& path) override;
 
  private:

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "colors.hpp"
+
 namespace con {
 
 inline constexpr int kRows = 25;
@@ -17,8 +19,8 @@ inline constexpr int kCols = 80;
 // blinking; background 0-7).
 struct Cell {
   std::uint8_t ch = ' ';
-  std::uint8_t fg = 7;
-  std::uint8_t bg = 0;
+  std::uint8_t fg = color::White;
+  std::uint8_t bg = color::Black;
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
@@ -72,6 +74,9 @@ class Port {
 
   // Whether mouse presses are wanted (only the reader uses them).
   virtual void enableMouse(bool on) = 0;
+
+  // Whether the terminal can report mouse presses at all.
+  virtual bool mouseAvailable() const { return false; }
 
   // Hands the terminal over and replaces this process with the program at path. Returns only when
   // that failed, with the terminal taken back.

@@ -1,0 +1,77 @@
+#include "review_session.hpp"
+
+#include <string>
+
+#include "colors.hpp"
+#include "console.hpp"
+#include "backdrops.hpp"
+#include "layout.hpp"
+#include "record_file.hpp"
+#include "shell.hpp"
+#include "tones.hpp"
+
+namespace forms {
+
+namespace {
+
+// The records kept so far, carried over to TEMP.DAT, which the first of them opens.
+class CarryOver {
+ public:
+  explicit CarryOver(const Form& form) : form_(form) {}
+  void keep(const Values& record) {
+    if (counter_ == 1) openScratchFile();
+    writeRecordLine(kScratchFileNumber, form_, record);
+    ++counter_;
+  }
+  bool anythingKept() const { return counter_ > 1; }
+
+ private:
+  const Form& form_;
+  int counter_ = 1;
+};
+
+}  // namespace
+
+void drawEndOfFileBar() {
+  using namespace con::color;
+  using kit::layout::kMessageRow;
+  put(kMessageRow, kit::layout::kWorkLeft, Black, White, std::string(kit::layout::kWorkWidth, ' '));
+  put(kMessageRow, 29, blinking(Red), White, "*                      *");
+  put(kMessageRow, 31, Black, White, "ESC = RETURN TO MENU");
+  put(kMessageRow, 35, Red, White, "=");
+  kit::promptTone();
+}
+
+void runReview(const ReviewProgram& program) {
+  const Form& form = program.form;
+  CarryOver kept(form);
+  const bool computes = hasComputed(form);
+  con::openForInput(kDataFileNumber, program.program.dataFile);
+  kit::drawWorkScreen(program.program.workBackground, kit::clockText());
+  drawTitleBar(program.titleBar);
+  drawLabels(form);
+  if (program.afterLabels) program.afterLabels();
+  while (!con::atEndOfFile(kDataFileNumber)) {
+    Values record = readRecordLine(kDataFileNumber, form);
+    if (computes) recompute(form, record);
+    showRecord(form, record);
+    drawPromptBar(program.recordBar);
+    std::string k = waitKeyUpper();
+    if (k == "D") {
+      kit::deleteTone();
+      continue;
+    }
+    while (k == "C") {
+      correct(form, record);
+      drawPromptBar(program.afterChangeBar);
+      k = waitKeyUpper();
+    }
+    kept.keep(record);
+  }
+  drawEndOfFileBar();
+  while (waitKeyUpper() != con::key::Esc) {
+  }
+  replaceDataFile(program.program.dataFile, kept.anythingKept());
+}
+
+}  // namespace forms
