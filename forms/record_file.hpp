@@ -22,6 +22,10 @@ inline constexpr std::string_view kScratchFile = "TEMP.DAT";
 // of range raises console error 6, the record is not written).
 void writeRecordLine(int file, const Form& form, const Values& record);
 
+// Hands the record's line to the console before its file is opened: should the open fail, the
+// fatal report on standard error still gives the user the record (con::confirmLine).
+void confirmRecordLine(const Form& form, const Values& record);
+
 // Reads the next record of an input file, field by field in file order by the stored types; the
 // values come back in table order. A record cut short or a number that is not a number is a console
 // error (the program's fatal report), never a half-understood record. Computed fields hold what the

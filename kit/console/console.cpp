@@ -13,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 #include "console_state.hpp"
 
@@ -46,6 +47,15 @@ namespace {
 void presentScreen();
 }
 
+namespace {
+
+// The failure behind a fatal report, in words for standard error.
+std::string failureText(const FileFailure& f) {
+  return (f.name.empty() ? f.operation : f.name + ": " + f.operation) + ": " + f.reason;
+}
+
+}  // namespace
+
 void endProgram(int status, std::string message) {
   // What the program showed and sounded last, the fatal report and its tune above all, reaches the
   // user before the program ends and the terminal is given back.
@@ -53,10 +63,19 @@ void endProgram(int status, std::string message) {
     presentScreen();
     g_state.port->finishTones();
   }
+  if (status != 0 && !message.empty()) {
+    if (g_state.raised) message += "\n" + failureText(*g_state.raised);
+    if (!g_state.confirmed.empty()) {
+      message += "\nThis record was confirmed but could not be written; keep it:\n" + g_state.confirmed;
+    }
+  }
+  g_state.raised.reset();
+  g_state.confirmed.clear();
   throw ProgramEnd{status, std::move(message)};
 }
 
 void raise(int code) {
+  g_state.raised = std::exchange(g_state.failure, std::nullopt);
   if (g_state.handler) {
     g_state.handler(code);
     return;  // passed over: the failing operation returns having done nothing
