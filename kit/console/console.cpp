@@ -271,33 +271,22 @@ std::string currentTime() {
 
 namespace {
 
+// The suite's programs are looked for only in the folder of the running executable, never along
+// PATH: an unrelated program of the same common name elsewhere is never started.
 std::string findProgram(std::string_view name) {
   namespace fs = std::filesystem;
-  std::string lower(name);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  std::vector<fs::path> dirs;
-  std::error_code ec;
-  fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) dirs.push_back(self.parent_path());
-  if (const char* path = std::getenv("PATH")) {
-    std::string_view rest(path);
-    while (!rest.empty()) {
-      auto colon = rest.find(':');
-      std::string_view dir = rest.substr(0, colon);
-      if (!dir.empty()) dirs.emplace_back(std::string(dir));
-      if (colon == std::string_view::npos) break;
-      rest.remove_prefix(colon + 1);
-    }
-  }
   // The name is a bare program name; anything that could walk elsewhere is not looked up.
   if (name.empty() || name.find('/') != std::string_view::npos || name == "." || name == "..")
     return {};
-  for (const auto& dir : dirs) {
-    for (const std::string& candidate : {std::string(name), lower}) {
-      fs::path p = dir / candidate;
-      if (fs::is_regular_file(p, ec) && ::access(p.c_str(), X_OK) == 0) return p.string();
-    }
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  std::string lower(name);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (const std::string& candidate : {std::string(name), lower}) {
+    const fs::path p = self.parent_path() / candidate;
+    if (fs::is_regular_file(p, ec) && ::access(p.c_str(), X_OK) == 0) return p.string();
   }
   return {};
 }

@@ -22,6 +22,13 @@ e2e::Launch shell(const std::string& program, const std::filesystem::path& cwd) 
   return launch;
 }
 
+// An executable shell script, its folder made if need be.
+void writeScript(const std::filesystem::path& path, const std::string& body) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
 bool menuShown(e2e::PtySession& s, const std::string& title) {
   return s.waitForText(title) && s.waitForText("ESC - RETURN TO THE MENU") && (s.settle(), true);
 }
@@ -82,6 +89,7 @@ TEST(ShellEndToEnd, MenuDrawnWithRepeatsShowsCellForCellAsItsPicture) {
 
 TEST(ShellEndToEnd, NoticeFormsAndTheWayOut) {
   test::TempDir dir;
+  writeScript(dir.path() / "bin" / "liabilty", "echo decoy ran > DECOY.OUT");  // on PATH only
   e2e::PtySession s(shell("lenders", dir.path()));
   ASSERT_TRUE(menuShown(s, "CURRENTLY DUE BANK NOTES"));
   s.send("b");
@@ -103,23 +111,29 @@ TEST(ShellEndToEnd, NoticeFormsAndTheWayOut) {
   auto exit = s.waitExit();
   ASSERT_TRUE(exit);
   EXPECT_TRUE(exit->exited && exit->code == 0) << exit->describe() << " (no parent program: a quiet end)";
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "DECOY.OUT")) << "a program on PATH is never run";
   EXPECT_EQ(s.errorOutput(), "");
   EXPECT_EQ(e2e::restoredProblems(s), "");
 }
 
-TEST(ShellEndToEnd, EscStartsTheParentProgramOnAGivenBackTerminal) {
+TEST(ShellEndToEnd, EscStartsTheParentProgramFromBesideTheExecutableOnAGivenBackTerminal) {
   test::TempDir dir;
-  std::filesystem::create_directory(dir.path() / "bin");
-  const auto parent = dir.path() / "bin" / "assets";
-  { std::ofstream(parent) << "#!/bin/sh\necho parent ran > PARENT.OUT\n"; }
-  std::filesystem::permissions(parent, std::filesystem::perms::owner_all);
-  e2e::PtySession s(shell("receivables", dir.path()));
+  // The suite's own folder: a copy of the program with its parent beside it, in upper case.
+  const auto suite = dir.path() / "suite";
+  std::filesystem::create_directory(suite);
+  std::filesystem::copy_file(SHELL_DEMO, suite / "shell_demo");
+  writeScript(suite / "ASSETS", "echo parent ran > PARENT.OUT");
+  writeScript(dir.path() / "bin" / "assets", "echo decoy ran > DECOY.OUT");
+  e2e::Launch launch = shell("receivables", dir.path());
+  launch.argv[0] = (suite / "shell_demo").string();
+  e2e::PtySession s(launch);
   ASSERT_TRUE(menuShown(s, "ACCOUNTS, LOANS, AND NOTES"));
   s.send("\x1b");
   auto exit = s.waitExit();
   ASSERT_TRUE(exit);
   EXPECT_TRUE(exit->exited && exit->code == 0) << exit->describe();
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "PARENT.OUT"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "DECOY.OUT"));
   EXPECT_EQ(e2e::restoredProblems(s), "");
 }
 

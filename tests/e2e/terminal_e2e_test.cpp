@@ -355,10 +355,12 @@ TEST(TerminalEndToEnd, StartingAnotherProgramHandsTheTerminalOverOrTakesItBack) 
   };
   write("demo-next", "#!/bin/sh\necho started > started.txt\n");
   write("demo-broken", "this is no program\n");
+  // Programs are started only from beside the running one: a copy of the demo sits with them.
+  std::filesystem::copy_file(CONSOLE_DEMO, dir.path() / "console_demo");
 
-  Launch l(CONSOLE_DEMO);
+  Launch l((dir.path() / "console_demo").string());
   l.cwd = dir.path().string();
-  l.env = {{"PATH", dir.path().string() + ":/usr/bin:/bin"}, {"DEMO_RUN", "demo-broken"}};
+  l.env = {{"PATH", "/usr/bin:/bin"}, {"DEMO_RUN", "demo-broken"}};
   {
     Demo d(l);
     ASSERT_TRUE(d.ready());
