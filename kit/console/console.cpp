@@ -199,6 +199,13 @@ void presentScreen() {
   port().present(s.screen, s.row, s.col, s.cursorVisible);
 }
 
+// A request to leave is answered with the program's way out; the program ends after it.
+Event answered(Event e) {
+  if (e.kind != Event::Kind::Leave) return e;
+  if (g_state.wayOut) g_state.wayOut();
+  endProgram(0);
+}
+
 // Mouse presses go to the reader's waits only; the key functions pass them over.
 std::string takeKey(const Event& e) { return e.kind == Event::Kind::Key ? e.key : std::string(); }
 
@@ -207,14 +214,14 @@ std::string takeKey(const Event& e) { return e.kind == Event::Kind::Key ? e.key 
 std::string readKey() {
   runMinuteIfDue();
   presentScreen();
-  return takeKey(port().wait(port().now()));
+  return takeKey(answered(port().wait(port().now())));
 }
 
 Event waitInput() {
   for (;;) {
     runMinuteIfDue();
     presentScreen();
-    Event e = g_state.minuteRoutine ? port().wait(g_state.nextMinute) : port().waitForever();
+    Event e = answered(g_state.minuteRoutine ? port().wait(g_state.nextMinute) : port().waitForever());
     if (e.kind != Event::Kind::Timeout) return e;
   }
 }
@@ -228,6 +235,7 @@ std::string waitKey() {
 
 void setMouseReporting(bool on) { port().enableMouse(on); }
 
+void setWayOut(std::function<void()> routine) { g_state.wayOut = std::move(routine); }
 bool mouseAvailable() { return port().mouseAvailable(); }
 
 void setCursorVisible(bool visible) { g_state.cursorVisible = visible; }

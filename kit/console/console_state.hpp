@@ -39,6 +39,7 @@ struct State {
   std::uint8_t bg = color::Black;
   bool cursorVisible = false;
   std::function<void()> minuteRoutine;
+  std::function<void()> wayOut;
   Clock::time_point nextMinute{};
   bool inMinuteRoutine = false;
   bool inToneGroup = false;  // the last console operation was a tone

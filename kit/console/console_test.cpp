@@ -134,6 +134,29 @@ TEST_F(ConsoleTest, ProgramsOnPathOrElsewhereAreNeverStartedAndMissingOnesRaise5
   EXPECT_TRUE(port_->started.empty());
 }
 
+// Leaving where the screen cannot be seen ends the program, through the program's way out when it
+// has one, from a blocking wait and from a polled key alike.
+TEST_F(ConsoleTest, LeavingFromASmallWindowEndsTheProgramThroughItsWayOut) {
+  port_->leave();
+  try {
+    waitKey();
+    ADD_FAILURE() << "went on";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, 0);
+  }
+
+  std::vector<std::string> ran;
+  setWayOut([&ran] { ran.push_back("way out"); endProgram(0, "left"); });
+  port_->leave();
+  try {
+    readKey();
+    ADD_FAILURE() << "went on";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.message, "left");
+  }
+  EXPECT_EQ(ran, std::vector<std::string>{"way out"});
+}
+
 TEST_F(ConsoleTest, FilesWriteCrLfLinesAndReportDosErrorCodes) {
   openForOutput(1, "A.DAT");
   writeLineBytes(1, "\"x\",1");

@@ -42,6 +42,10 @@ std::vector<std::string> environmentFor(const Launch& launch) {
   set("COLORTERM", launch.colorterm.empty() ? nullptr : &launch.colorterm);
   set("LINES", nullptr);
   set("COLUMNS", nullptr);
+  // The emulator reads UTF-8, so that is the character set the program is told of, unless a test
+  // sets another.
+  const std::string utf8 = "C.UTF-8";
+  set("LC_ALL", &utf8);
   for (const auto& [name, value] : launch.env) set(name, &value);
   std::vector<std::string> out;
   for (const auto& [name, value] : vars) out.push_back(name + "=" + value);
