@@ -218,5 +218,37 @@ TEST_F(ConsoleTest, RenameReplacesTheTargetInOneStep) {
   EXPECT_FALSE(std::filesystem::exists("TEMP.DAT"));
 }
 
+// A tune is the tones sounded one straight after the other: anything else done between two tones,
+// drawing above all, begins a new group, which a terminal rings as a bell of its own.
+TEST_F(ConsoleTest, TonesSoundedOneAfterTheOtherAreOneGroupAnythingBetweenBeginsAnother) {
+  beep(550, 0.27);
+  beep(590, 0.25);
+  locate(22, 10);
+  printText("END");
+  beep(850, 1);
+  (void)readKey();
+  beep(850, 1);
+  beep(900, 1);
+  EXPECT_EQ(port_->toneGroups, (std::vector<std::size_t>{0, 2, 3}));
+}
+
+// The program's last screen and tones reach the user before it ends: the screen is presented and
+// the tones are let sound to their end, then the program ends.
+TEST_F(ConsoleTest, EndingTheProgramPresentsTheScreenAndLetsTheTonesSound) {
+  locate(1, 1);
+  printText(" SAVE THIS NUMBER - 75 ");
+  for (int i = 0; i < 7; ++i) beep(1260, 1);
+  try {
+    endProgram(1, "report");
+    FAIL() << "endProgram returned";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, 1);
+  }
+  std::string shown;
+  for (int c = 0; c < 23; ++c) shown += static_cast<char>(port_->presented[0][c].ch);
+  EXPECT_EQ(shown, " SAVE THIS NUMBER - 75 ");
+  EXPECT_EQ(port_->tonesFinished, 7u);
+}
+
 }  // namespace
 }  // namespace con
