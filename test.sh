@@ -16,7 +16,19 @@ for variant in plain sanitize; do
     ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
 done
 
-if command -v clang++ >/dev/null 2>&1; then
+# clang with its fuzzing runtime: a one-line target must build.
+fuzzer_builds() {
+  command -v clang++ >/dev/null 2>&1 || return 1
+  local probe
+  probe="$(mktemp -d)"
+  echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' >"$probe/p.cpp"
+  clang++ -fsanitize=fuzzer "$probe/p.cpp" -o "$probe/p" >/dev/null 2>&1
+  local ok=$?
+  rm -rf "$probe"
+  return $ok
+}
+
+if fuzzer_builds; then
   dir="$here/build/test-fuzz"
   cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
         -DVELMORA_FUZZ=ON -DVELMORA_TESTS=OFF -DVELMORA_WERROR=ON >/dev/null
@@ -34,4 +46,6 @@ if command -v clang++ >/dev/null 2>&1; then
     grep -E "^(Done|stat::number_of_executed_units)" "$work.log" | sed "s/^/$target: /"
     rm -rf "$work" "$work.log"
   done
+else
+  echo "== fuzz: skipped (no clang with its fuzzing runtime)"
 fi
