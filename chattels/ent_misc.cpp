@@ -58,7 +58,7 @@ void enterStatement() {
   forms::drawNoteBox();
   forms::Values items = forms::readRecord(kItemsForm);
   promptUntil(kItemsBar, "F", kItemsForm, items);
-  finishStatement(items, sum);
+  finishStatement(items, sum, OldStatement::KeptAsBackup);
 }
 
 }  // namespace chattels

@@ -26,6 +26,7 @@ TEST_F(Entry, AStatementWithNothingTypedIsWrittenInFull) {
   EXPECT_TRUE(runChattels().scriptRanOut());
   EXPECT_EQ(test::readFile("MISC.DAT"), kEmptyFile);
   EXPECT_FALSE(fs::exists("TEMP.DAT"));
+  EXPECT_FALSE(fs::exists("MISC.BAK")) << "no old statement to keep";
   EXPECT_EQ(port->tones, test::concat({test::kPromptTone, test::kPromptTone}));
   EXPECT_EQ(cells(10, 30, 22), "MISCELLANEOUS PROPERTY") << "back at the menu";
 }
@@ -124,7 +125,8 @@ TEST_F(Entry, ScreensTextsAndColours) {
 }
 
 // MISC.DAT is always the old whole statement or the new one: T writes the category line to TEMP.DAT
-// only, and F renames the finished statement over MISC.DAT. A stale TEMP.DAT is started afresh.
+// only, and F renames the finished statement over MISC.DAT, the old one kept as MISC.BAK. A stale
+// TEMP.DAT is started afresh.
 TEST_F(Entry, MiscDatKeepsTheOldStatementUntilFFinishesTheNewOne) {
   test::writeFile("MISC.DAT", kHomeFile);
   test::writeFile("TEMP.DAT", "STALE\r\nSTALE\r\nSTALE\r\n");
@@ -136,6 +138,7 @@ TEST_F(Entry, MiscDatKeepsTheOldStatementUntilFFinishesTheNewOne) {
   EXPECT_TRUE(runChattels().scriptRanOut());
   EXPECT_EQ(test::readFile("MISC.DAT"), kHomeFile);
   EXPECT_EQ(test::readFile("TEMP.DAT"), "7,0,0,0,0,8\r\n");
+  EXPECT_FALSE(fs::exists("MISC.BAK"));
 
   start();
   port->keys("a");
@@ -146,6 +149,7 @@ TEST_F(Entry, MiscDatKeepsTheOldStatementUntilFFinishesTheNewOne) {
   EXPECT_TRUE(runChattels().scriptRanOut());
   EXPECT_EQ(test::readFile("MISC.DAT"), "7,0,0,0,0,8\r\n\"CAR\",9,\"\",0,\"\",0,\"\",0,\"\",0,24\r\n");
   EXPECT_FALSE(fs::exists("TEMP.DAT"));
+  EXPECT_EQ(test::readFile("MISC.BAK"), kHomeFile);
 }
 
 // Ten stops on the other-items screen alternating columns 11 and 59, six at column 11 on the

@@ -69,7 +69,7 @@ void reviewStatement() {
     if (k == con::key::Esc) break;
     forms::correct(kItemsForm, items);
   }
-  finishStatement(items, sum);
+  finishStatement(items, sum, OldStatement::Replaced);
 }
 
 }  // namespace chattels

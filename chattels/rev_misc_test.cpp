@@ -41,6 +41,7 @@ TEST_F(Review, EveryWayOutWritesTheStatementAnewWithTheTotalRecomputed) {
     EXPECT_TRUE(runChattels().scriptRanOut());
     EXPECT_EQ(test::readFile("MISC.DAT"), kHomeFile);
     EXPECT_FALSE(fs::exists("TEMP.DAT"));
+    EXPECT_FALSE(fs::exists("MISC.BAK")) << "a review keeps no backup";
     EXPECT_TRUE(port->tones.empty()) << "the review's bars have no tone";
     EXPECT_EQ(cells(10, 30, 22), "MISCELLANEOUS PROPERTY") << "back at the menu";
   }

@@ -1,5 +1,6 @@
 #include "statement.hpp"
 
+#include "console.hpp"
 #include "property_form.hpp"
 #include "record_file.hpp"
 
@@ -25,9 +26,10 @@ double startStatement(const forms::Values& categories) {
   return categorySum(categories);
 }
 
-void finishStatement(forms::Values& items, double categorySum) {
+void finishStatement(forms::Values& items, double categorySum, OldStatement old) {
   items.at(kGrandTotal) = grandTotal(categorySum, items);
   forms::writeRecordLine(forms::kScratchFileNumber, kItemsForm, items);
+  if (old == OldStatement::KeptAsBackup) con::keepBackup(kDataFile);
   forms::replaceDataFile(kDataFile, true);
 }
 

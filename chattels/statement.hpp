@@ -28,9 +28,14 @@ double grandTotal(double categorySum, const forms::Values& items);
 // to it. Gives the category sum, which the items line will need.
 double startStatement(const forms::Values& categories);
 
-// Finishes it: the grand total computed into items, the items line written, every file closed and
-// TEMP.DAT renamed over MISC.DAT (the directory synced).
-void finishStatement(forms::Values& items, double categorySum);
+// What becomes of the statement MISC.DAT held when a new one takes its place: a new statement
+// from the entry keeps it once as MISC.BAK; the review's rewrite of the same statement does not.
+enum class OldStatement { KeptAsBackup, Replaced };
+
+// Finishes it: the grand total computed into items, the items line written, the old statement kept
+// as its backup where asked, every file closed and TEMP.DAT renamed over MISC.DAT (the directory
+// synced).
+void finishStatement(forms::Values& items, double categorySum, OldStatement old);
 
 // The lines of MISC.DAT opened as the data file; a line cut short or an amount that is not a number
 // ends in the fatal report, never in a half-understood statement. Lines after the second are never

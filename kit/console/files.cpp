@@ -298,32 +298,55 @@ void openFreshForOutput(int number, std::string_view name) {
   opened(*f, OpenFile::Mode::Output, o.fd, name);
 }
 
+namespace {
+
+// Keeps the bytes of the file of that name, when it holds any, as its backup; a missing file has
+// nothing to keep. false (the console error raised) when the file is no regular file or the backup
+// could not be made; operation names what the backup is for in the report.
+bool keepOldAsBackup(std::string_view name, std::string_view operation) {
+  const std::string path(name);
+  Opened old = openRegular(path, O_RDONLY);
+  if (old.code == err::FileNotFound) return true;
+  if (old.fd < 0) {
+    fail(old.code, operation, name, old.reason);
+    return false;
+  }
+  struct stat st{};
+  const bool holdsData = ::fstat(old.fd, &st) == 0 && st.st_size > 0;
+  if (!holdsData) {
+    ::close(old.fd);
+    return true;
+  }
+  // The old bytes go to a new file that becomes the backup in one step, on the disk before the
+  // data file is emptied or replaced: there is always the old data file or its backup, whole.
+  const std::string backup = backupName(name);
+  const std::string making = "." + backup;
+  Opened copied = copyInto(old.fd, making);
+  ::close(old.fd);
+  if (copied.code == 0 && ::rename(making.c_str(), backup.c_str()) != 0) {
+    copied = failed(errno);
+    ::unlink(making.c_str());
+  }
+  if (copied.code != 0) {
+    fail(copied.code, "keeping the old file as " + backup, name, copied.reason);
+    return false;
+  }
+  syncDirectory();
+  return true;
+}
+
+}  // namespace
+
 void openForOutputKeepingBackup(int number, std::string_view name) {
   OpenFile* f = nullptr;
   if (!mayOpen(number, name, f)) return;
-  const std::string path(name);
-  Opened old = openRegular(path, O_RDONLY);
-  if (old.code == err::FileNotFound) return open(number, name, OpenFile::Mode::Output);
-  if (old.fd < 0) return fail(old.code, "opening for output", name, old.reason);
-  struct stat st{};
-  const bool holdsData = ::fstat(old.fd, &st) == 0 && st.st_size > 0;
-  if (holdsData) {
-    // The old bytes go to a new file that becomes the backup in one step, on the disk before the
-    // data file is emptied: there is always the old data file or its backup, whole.
-    const std::string backup = backupName(name);
-    const std::string making = "." + backup;
-    Opened copied = copyInto(old.fd, making);
-    ::close(old.fd);
-    if (copied.code == 0 && ::rename(making.c_str(), backup.c_str()) != 0) {
-      copied = failed(errno);
-      ::unlink(making.c_str());
-    }
-    if (copied.code != 0) return fail(copied.code, "keeping the old file as " + backup, name, copied.reason);
-    syncDirectory();
-  } else {
-    ::close(old.fd);
-  }
-  open(number, name, OpenFile::Mode::Output);
+  if (keepOldAsBackup(name, "opening for output")) open(number, name, OpenFile::Mode::Output);
+}
+
+void keepBackup(std::string_view name) {
+  runMinuteIfDue();
+  if (!validName(name)) return fail(err::BadFileName, "replacing", name, "not a plain file name in the current directory");
+  keepOldAsBackup(name, "replacing");
 }
 
 void confirmLine(std::string_view bytes) { state().confirmed = bytes; }

@@ -127,6 +127,10 @@ void openForOutput(int number, std::string_view name);
 // file or its backup is always there.
 void openForOutputKeepingBackup(int number, std::string_view name);
 std::string backupName(std::string_view name);  // OTHRNOTE.DAT: OTHRNOTE.BAK
+// The same backup alone, for a data file that is replaced by renaming a finished file over it: the
+// file's bytes, when it holds any, kept whole as its backup. A file that is not a regular file is
+// refused like an open (console error 75); a missing one has nothing to keep.
+void keepBackup(std::string_view name);
 // A new, empty file that nothing else may stand in for (a scratch file): whatever is there under
 // the name, a file left behind or a link, is removed and the file created afresh, never opened
 // through a link. A directory of that name is refused.
