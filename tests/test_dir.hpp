@@ -1,4 +1,5 @@
-// A fresh empty current directory for one test, removed afterwards, and whole-file reads and writes.
+// A fresh empty current directory for one test, removed afterwards; whole-file reads and writes, and
+// what stands under a name.
 #pragma once
 
 #include <unistd.h>
@@ -42,6 +43,19 @@ inline std::string readFile(const std::string& name) {
 
 inline void writeFile(const std::string& name, std::string_view bytes) {
   std::ofstream(name, std::ios::binary) << bytes;
+}
+
+// What stands under a name, for tests of hostile files: "missing", "link to TARGET", "directory",
+// "fifo", "other", or a regular file's bytes.
+inline std::string describeEntry(const std::filesystem::path& p) {
+  std::error_code ec;
+  auto st = std::filesystem::symlink_status(p, ec);
+  if (ec || st.type() == std::filesystem::file_type::not_found) return "missing";
+  if (st.type() == std::filesystem::file_type::symlink) return "link to " + std::filesystem::read_symlink(p).string();
+  if (st.type() == std::filesystem::file_type::directory) return "directory";
+  if (st.type() == std::filesystem::file_type::fifo) return "fifo";
+  if (st.type() == std::filesystem::file_type::regular) return readFile(p.string());
+  return "other";
 }
 
 }  // namespace test
