@@ -14,31 +14,16 @@
 #include <chrono>
 
 #include "console.hpp"
+#include "counting_port.hpp"
 #include "pty_session.hpp"
 #include "note_program.hpp"
-#include "scripted_port.hpp"
-#include "terminal/screen_writer.hpp"
 #include "test_dir.hpp"
 
 namespace {
 
-class CountingPort : public con::ScriptedPort {
- public:
-  CountingPort(con::term::ColorMode mode)
-      : con::ScriptedPort(con::localTime(1992, 12, 10, 9, 5, 30)), writer_(options(mode)) {}
-  void present(const con::Screen& screen, int row, int col, bool visible) override {
-    bytes.push_back(writer_.render(screen, row, col, visible).size());
-  }
-  std::vector<std::size_t> bytes;
-
- private:
-  static con::term::WriterOptions options(con::term::ColorMode mode) {
-    con::term::WriterOptions o;
-    o.colors = mode;
-    return o;
-  }
-  con::term::ScreenWriter writer_;
-};
+using bench::CountingPort;
+using bench::largest;
+using bench::mean;
 
 // The built program in a pseudo-terminal, taken from its menu by one key to a screen showing text.
 std::unique_ptr<e2e::PtySession> creditorsAt(const std::filesystem::path& dir, const char* menuKey,
@@ -51,16 +36,6 @@ std::unique_ptr<e2e::PtySession> creditorsAt(const std::filesystem::path& dir, c
   if (!s->waitForText(text)) return nullptr;
   s->settle(std::chrono::milliseconds(100));
   return s;
-}
-
-double mean(const std::vector<std::size_t>& bytes) {
-  std::size_t total = 0;
-  for (std::size_t b : bytes) total += b;
-  return bytes.empty() ? 0.0 : double(total) / double(bytes.size());
-}
-
-std::size_t largest(const std::vector<std::size_t>& bytes) {
-  return bytes.empty() ? 0 : *std::max_element(bytes.begin(), bytes.end());
 }
 
 }  // namespace

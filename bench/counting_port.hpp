@@ -1,0 +1,42 @@
+// For the byte benchmarks: a scripted console whose every screen goes through the terminal's screen
+// writer, recording how many bytes each present would send; and small figures over such counts.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "scripted_port.hpp"
+#include "terminal/screen_writer.hpp"
+
+namespace bench {
+
+class CountingPort : public con::ScriptedPort {
+ public:
+  explicit CountingPort(con::term::ColorMode mode)
+      : con::ScriptedPort(con::localTime(1992, 12, 10, 9, 5, 30)), writer_(options(mode)) {}
+  void present(const con::Screen& screen, int row, int col, bool visible) override {
+    bytes.push_back(writer_.render(screen, row, col, visible).size());
+  }
+  std::vector<std::size_t> bytes;
+
+ private:
+  static con::term::WriterOptions options(con::term::ColorMode mode) {
+    con::term::WriterOptions o;
+    o.colors = mode;
+    return o;
+  }
+  con::term::ScreenWriter writer_;
+};
+
+inline double mean(const std::vector<std::size_t>& bytes) {
+  std::size_t total = 0;
+  for (std::size_t b : bytes) total += b;
+  return bytes.empty() ? 0.0 : double(total) / double(bytes.size());
+}
+
+inline std::size_t largest(const std::vector<std::size_t>& bytes) {
+  return bytes.empty() ? 0 : *std::max_element(bytes.begin(), bytes.end());
+}
+
+}  // namespace bench
