@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "console.hpp"
-#include "scripted_port.hpp"
+#include "scripted_console.hpp"
 #include "screen_util.hpp"
 #include "shell_scenario.hpp"
 #include "tones.hpp"
@@ -27,23 +27,14 @@ constexpr std::size_t kName = 0, kState = 1, kZip = 2, kDate = 3, kAmount = 4;
 
 Cell at(int row, int col) { return con::screen()[row - 1][col - 1]; }
 
-class FormsTest : public ::testing::Test {
+class FormsTest : public test::ScriptedConsole {
  protected:
-  void SetUp() override { start(); }
-  void TearDown() override { con::uninstall(); }
-  void start() {
-    auto p = std::make_unique<con::ScriptedPort>(con::localTime(1992, 12, 10, 9, 5, 30));
-    port = p.get();
-    con::install(std::move(p));
-    con::setErrorHandler([this](int code) { codes.push_back(code); });
-  }
+  void SetUp() override { start(con::localTime(1992, 12, 10, 9, 5, 30), true); }
   // Reads one field with the given keys; the keys must end the line.
   Value type(std::size_t field, std::string_view keys, Pass pass = Pass::First) {
     port->keys(keys);
     return readField(kForm, kFields[field], pass);
   }
-  con::ScriptedPort* port = nullptr;
-  std::vector<int> codes;
 };
 
 TEST(FilterChars, KeepsAllowedCharactersInOrderWithRepeats) {

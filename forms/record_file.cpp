@@ -39,15 +39,27 @@ void writeRecordLine(int file, const Form& form, const Values& record) {
   kit::writeRecord(file, items);
 }
 
+namespace {
+
+Value readStored(int file, const Field& field) {
+  switch (storedAs(field)) {
+    case Stored::Double: return kit::readDouble(file);
+    case Stored::Integer: return static_cast<double>(kit::readInteger(file));
+    case Stored::Text: break;
+  }
+  return kit::readText(file);
+}
+
+}  // namespace
+
 Values readRecordLine(int file, const Form& form) {
-  Values record = emptyRecord(form);
-  for (std::size_t i = 0; i < form.fields.size(); ++i) {
-    const std::size_t f = fieldAt(form, i);
-    switch (storedAs(form.fields[f])) {
-      case Stored::Text: record[f] = kit::readText(file); break;
-      case Stored::Double: record[f] = kit::readDouble(file); break;
-      case Stored::Integer: record[f] = static_cast<double>(kit::readInteger(file)); break;
-    }
+  Values record;
+  if (form.fileOrder.empty()) {
+    record.reserve(form.fields.size());
+    for (const Field& f : form.fields) record.push_back(readStored(file, f));
+  } else {
+    record = emptyRecord(form);
+    for (std::size_t f : form.fileOrder) record[f] = readStored(file, form.fields[f]);
   }
   return record;
 }

@@ -4,22 +4,16 @@
 #include "backdrops.hpp"
 #include "console.hpp"
 #include "draw.hpp"
-#include "scripted_port.hpp"
+#include "scripted_console.hpp"
 #include "screen_util.hpp"
 #include "shell.hpp"
 
 namespace kit {
 namespace {
 
-class DrawTest : public ::testing::Test {
+class DrawTest : public test::ScriptedConsole {
  protected:
-  void SetUp() override {
-    auto p = std::make_unique<con::ScriptedPort>(con::localTime(2027, 1, 1, 9, 5));
-    port = p.get();
-    con::install(std::move(p));
-  }
-  void TearDown() override { con::uninstall(); }
-  con::ScriptedPort* port;
+  void SetUp() override { start(con::localTime(2027, 1, 1, 9, 5)); }
 };
 
 TEST_F(DrawTest, BoxFramesAreSingleOrDoubleLineAndDrawNothingOutside) {
@@ -67,8 +61,7 @@ TEST_F(DrawTest, ShadowLiesOneRowBelowAndTwoColumnsRight) {
 
 TEST_F(DrawTest, DateTextHasNoLeadingZeroInTheDay) {
   EXPECT_EQ(dateText(), "JAN 1, 2027");
-  con::uninstall();
-  con::install(std::make_unique<con::ScriptedPort>(con::localTime(1992, 12, 10, 9, 5)));
+  start(con::localTime(1992, 12, 10, 9, 5));
   EXPECT_EQ(dateText(), "DEC 10, 1992");
 }
 
@@ -90,10 +83,8 @@ TEST_F(DrawTest, BackdropsOfEveryProgramMatchTheirPictures) {
     ProgramTexts texts;
   } programs[] = {{"chattels", kChattels}, {"receivables", kReceivables}, {"creditors", kCreditors}, {"lenders", kLenders}};
   for (const Program& p : programs) {
-    con::uninstall();
-    auto port = std::make_unique<con::ScriptedPort>(con::localTime(1992, 12, 10, 9, 5));
+    start(con::localTime(1992, 12, 10, 9, 5));
     port->keys("A");
-    con::install(std::move(port));
     ProgramConfig config{p.texts, [&](std::string_view) {
                            EXPECT_EQ(test::compareGolden(std::string(p.name) + "-work"), "");
                            throw con::ScriptEnd{};
@@ -103,8 +94,7 @@ TEST_F(DrawTest, BackdropsOfEveryProgramMatchTheirPictures) {
       runShell(config);
     } catch (const con::ScriptEnd&) {
     }
-    con::uninstall();
-    con::install(std::make_unique<con::ScriptedPort>(con::localTime(1992, 12, 10, 9, 5)));
+    start(con::localTime(1992, 12, 10, 9, 5));
     try {
       runShell(config);
     } catch (const con::ScriptEnd&) {

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "colors.hpp"
 #include "console.hpp"
+#include "layout.hpp"
 
 namespace kit {
 
@@ -59,9 +61,11 @@ void drawBox(int top, int left, int width, int height, int foreground, int backg
 }
 
 void clearWorkArea() {
-  const std::string blanks(62, ' ');
-  for (int row = 10; row <= 20; ++row) put(row, 10, 7, 0, blanks);
-  put(22, 10, 0, 7, blanks);
+  using namespace con::color;
+  using namespace layout;
+  const std::string blanks(kWorkWidth, ' ');
+  for (int row = kWorkTop; row <= kWorkBottom; ++row) put(row, kWorkLeft, White, Black, blanks);
+  put(kMessageRow, kWorkLeft, Black, White, blanks);
 }
 
 std::string dateText() {

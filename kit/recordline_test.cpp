@@ -7,7 +7,7 @@
 #include <random>
 
 #include "console.hpp"
-#include "scripted_port.hpp"
+#include "scripted_console.hpp"
 #include "test_dir.hpp"
 
 namespace kit {
@@ -52,16 +52,11 @@ TEST(EncodeRecord, QuotesTextsAndSeparatesWithBareCommas) {
             "\"ACME, INC.\",\"\",1500,12,.5");
 }
 
-class RecordFileTest : public ::testing::Test {
+class RecordFileTest : public test::ScriptedConsole {
  protected:
-  void SetUp() override {
-    con::install(std::make_unique<con::ScriptedPort>(con::localTime(2026, 1, 1, 0, 0)));
-    con::setErrorHandler([this](int code) { codes.push_back(code); });
-  }
-  void TearDown() override { con::uninstall(); }
+  void SetUp() override { start(con::localTime(2026, 1, 1, 0, 0), true); }
 
   test::TempDir dir;
-  std::vector<int> codes;
 };
 
 TEST_F(RecordFileTest, WritesCrLfLinesAndReadsThemBackItemByItem) {

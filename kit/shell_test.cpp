@@ -148,8 +148,7 @@ TEST_F(ShellTest, EscStartsTheParentOrEndsQuietlyOrReportsWhereTheProgramDoes) {
   std::filesystem::create_directory("bin");
   { std::ofstream("bin/liabilty") << "#!/bin/sh\n"; }
   std::filesystem::permissions("bin/liabilty", std::filesystem::perms::owner_all);
-  const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
-  setenv("PATH", (dir.path() / "bin").c_str(), 1);
+  const test::ScopedEnv path("PATH", (dir.path() / "bin").string());
   port->key(con::key::Esc);
   test::RunEnd end = run(kLenders);
   EXPECT_EQ(end.status, 0);
@@ -168,8 +167,7 @@ TEST_F(ShellTest, EscStartsTheParentOrEndsQuietlyOrReportsWhereTheProgramDoes) {
   start();
   port->key(con::key::Esc);
   end = run(kChattels);
-  setenv("PATH", oldPath.c_str(), 1);
-  EXPECT_NE(end.status, 0);
+  EXPECT_EQ(end.status, 1);
   EXPECT_EQ(test::cells(1, 1, 23), " SAVE THIS NUMBER - 53 ");
   EXPECT_EQ(test::cells(2, 1, 23), " NOTIFY KESTRAL  <---- ");
   EXPECT_EQ(con::screen()[0][0], (con::Cell{' ', 14, 0}));

@@ -210,7 +210,7 @@ TEST_F(EntryForm, ADataFileThatCannotBeWrittenEndsInTheFatalReport) {
     port->keys("f");
     test::RunEnd end = runNotes();
     EXPECT_TRUE(end.ended);
-    EXPECT_NE(end.status, 0);
+    EXPECT_EQ(end.status, 1);
     EXPECT_EQ(reportedCode(), c.code);
     EXPECT_EQ(cells(2, 1, 23), " NOTIFY KESTRAL  <---- ");
   }

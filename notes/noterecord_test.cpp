@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "console.hpp"
-#include "scripted_port.hpp"
+#include "scripted_console.hpp"
 #include "shell_scenario.hpp"
 
 namespace notes {
@@ -13,15 +13,10 @@ namespace {
 
 using forms::kDataFileNumber;
 
-class NoteRecord : public ::testing::Test {
+class NoteRecord : public test::ScriptedConsole {
  protected:
-  void SetUp() override {
-    con::install(std::make_unique<con::ScriptedPort>(con::localTime(1992, 12, 10, 9, 5, 30)));
-    con::setErrorHandler([this](int code) { codes.push_back(code); });
-  }
-  void TearDown() override { con::uninstall(); }
+  void SetUp() override { start(con::localTime(1992, 12, 10, 9, 5, 30), true); }
   test::TempDir dir;
-  std::vector<int> codes;
 };
 
 TEST_F(NoteRecord, WritesTheLayoutByteForByteAndReadsItBack) {

@@ -36,11 +36,10 @@ inline std::string numberedLines(int from, int to) {
   return all;
 }
 
-// The eight rising tones of a delete.
+// The eight rising tones of a delete, 150 / hertz ticks each.
 inline std::vector<test::Tone> deleteTones() {
-  std::vector<test::Tone> tones;
-  for (int hz = 550; hz <= 830; hz += 40) tones.push_back({static_cast<double>(hz), 150.0 / hz});
-  return tones;
+  return {{550, 150.0 / 550}, {590, 150.0 / 590}, {630, 150.0 / 630}, {670, 150.0 / 670},
+          {710, 150.0 / 710}, {750, 150.0 / 750}, {790, 150.0 / 790}, {830, 150.0 / 830}};
 }
 
 // The cell at a screen place.

@@ -180,7 +180,7 @@ TEST_F(Review, ADamagedDataFileEndsInTheFatalReportAndIsLeftAsItWas) {
     port->keys("b ");
     test::RunEnd end = runNotes();
     EXPECT_TRUE(end.ended);
-    EXPECT_NE(end.status, 0);
+    EXPECT_EQ(end.status, 1);
     EXPECT_EQ(reportedCode(), c.code);
     EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), damaged);
     EXPECT_EQ(test::readFile("TEMP.DAT"), numberedLine(1)) << "the notes carried over so far";

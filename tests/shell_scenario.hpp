@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "console.hpp"
+#include "scripted_console.hpp"
 #include "scripted_port.hpp"
 #include "shell.hpp"
 #include "test_dir.hpp"
 
 namespace test {
 
-using Tone = con::ScriptedPort::Tone;
 inline const std::vector<Tone> kPromptTone{{850, 1}};
 inline const std::vector<Tone> kWrongKeyTune{{1260, 1}, {1530, 1}, {1260, 1}, {1530, 1},
                                              {1260, 1}, {1530, 1}, {1260, 1}};
@@ -44,19 +44,10 @@ struct RunEnd {
   bool scriptRanOut() const { return !ended; }
 };
 
-class ShellScenario : public ::testing::Test {
+// The console comes from ScriptedConsole: start() gives a fresh one on 10 December 1992, at
+// 9:05:30 unless told otherwise.
+class ShellScenario : public ScriptedConsole {
  protected:
-  // A fresh console on 10 December 1992, at 9:05:30 unless told otherwise (tests run in UTC).
-  void start(int hour = 9, int minute = 5, int second = 30) {
-    if (port) con::uninstall();
-    auto p = std::make_unique<con::ScriptedPort>(con::localTime(1992, 12, 10, hour, minute, second));
-    port = p.get();
-    con::install(std::move(p));
-  }
-  void TearDown() override {
-    if (port) con::uninstall();
-    port = nullptr;
-  }
 
   // Runs the program from its start until the script is used up or the program ends.
   RunEnd run(const kit::ProgramConfig& config) {
@@ -80,7 +71,6 @@ class ShellScenario : public ::testing::Test {
   }
 
   TempDir dir;
-  con::ScriptedPort* port = nullptr;
 };
 
 }  // namespace test
