@@ -286,5 +286,17 @@ TEST_F(EntryForm, LClearsTheFormForTheNextAccountAndKeepsTheTitleBar) {
   EXPECT_EQ(test::readFile("ACCOUNTS.DAT"), kAcmeLine);
 }
 
+// A double quotation mark could not be read back from a record line: the line editor refuses it
+// with the bell, in first typing and in correction mode alike.
+TEST_F(EntryForm, AQuotationMarkCannotBeTyped) {
+  start();
+  port->keys("a");
+  typeAccount({"i", "", "\"BEST\" CO", "", "", "", "", "", "", ""});
+  port->keys("c" + editField(3, "1 \"A\" ST") + "f");
+  EXPECT_TRUE(runReceivables().scriptRanOut());
+  EXPECT_EQ(port->bells, 4);
+  EXPECT_EQ(test::readFile("ACCOUNTS.DAT"), "\"INDIVIDUAL\",\"\",\"BEST CO\",\"1 A ST\",\"\",\"\",\"\",0,0,0,0\r\n");
+}
+
 }  // namespace
 }  // namespace receivables
