@@ -24,7 +24,11 @@ constexpr int kFieldBg = Black;
 constexpr std::string_view kAmountChars = "0123456789.";
 constexpr int kAmountBlank = 9;
 
-std::string spaces(std::size_t n) { return std::string(n, ' '); }
+// n blanks (a screen row at most), without building a string for each field shown.
+std::string_view spaces(std::size_t n) {
+  static const std::string kRow(80, ' ');
+  return std::string_view(kRow).substr(0, n);
+}
 
 std::string readTyped(const Field& field, bool asItem) {
   con::locate(field.row, field.valueColumn);
@@ -50,15 +54,6 @@ void showText(const Field& field, const std::string& text) {
 }
 
 }  // namespace
-
-Stored storedAs(const Field& field) {
-  switch (field.kind) {
-    case Kind::Amount: return Stored::Double;
-    case Kind::Custom:
-    case Kind::Computed: return field.custom ? field.custom->stored : Stored::Text;
-    default: return Stored::Text;
-  }
-}
 
 Values emptyRecord(const Form& form) {
   Values values;

@@ -111,7 +111,22 @@ struct Form {
 
 // How a field is stored: Amount -> Double; Custom and Computed -> their CustomKind's stored (a Custom
 // row without one: Text); every other kind -> Text.
-Stored storedAs(const Field& field);
+constexpr Stored storedAs(const Field& field) {
+  switch (field.kind) {
+    case Kind::Amount: return Stored::Double;
+    case Kind::Custom:
+    case Kind::Computed: return field.custom ? field.custom->stored : Stored::Text;
+    default: return Stored::Text;
+  }
+}
+
+// Whether the form has a computed field.
+constexpr bool hasComputed(const Form& form) {
+  for (const Field& f : form.fields) {
+    if (f.kind == Kind::Computed) return true;
+  }
+  return false;
+}
 
 // Whether a row is on the screen (row != 0).
 constexpr bool onScreen(const Field& field) { return field.row != 0; }

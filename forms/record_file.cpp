@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "console.hpp"
@@ -41,27 +42,29 @@ void writeRecordLine(int file, const Form& form, const Values& record) {
 
 namespace {
 
-Value readStored(int file, const Field& field) {
+// The next stored value of a field, appended to values.
+void readStored(int file, const Field& field, Values& values) {
   switch (storedAs(field)) {
-    case Stored::Double: return kit::readDouble(file);
-    case Stored::Integer: return static_cast<double>(kit::readInteger(file));
-    case Stored::Text: break;
+    case Stored::Text: values.emplace_back(std::in_place_type<std::string>, kit::readText(file)); break;
+    case Stored::Double: values.emplace_back(kit::readDouble(file)); break;
+    case Stored::Integer: values.emplace_back(static_cast<double>(kit::readInteger(file))); break;
   }
-  return kit::readText(file);
 }
 
 }  // namespace
 
 Values readRecordLine(int file, const Form& form) {
   Values record;
+  record.reserve(form.fields.size());
   if (form.fileOrder.empty()) {
-    record.reserve(form.fields.size());
-    for (const Field& f : form.fields) record.push_back(readStored(file, f));
-  } else {
-    record = emptyRecord(form);
-    for (std::size_t f : form.fileOrder) record[f] = readStored(file, form.fields[f]);
+    for (const Field& f : form.fields) readStored(file, f, record);
+    return record;
   }
-  return record;
+  // Read in file order, then put each value in its table place.
+  for (std::size_t f : form.fileOrder) readStored(file, form.fields[f], record);
+  Values inTableOrder(form.fields.size());
+  for (std::size_t i = 0; i < form.fileOrder.size(); ++i) inTableOrder[form.fileOrder[i]] = std::move(record[i]);
+  return inTableOrder;
 }
 
 void openScratchFile() { con::openForOutput(kScratchFileNumber, kScratchFile); }

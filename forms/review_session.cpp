@@ -45,6 +45,7 @@ void drawEndOfFileBar() {
 void runReview(const ReviewProgram& program) {
   const Form& form = program.form;
   CarryOver kept(form);
+  const bool computes = hasComputed(form);
   con::openForInput(kDataFileNumber, program.program.dataFile);
   kit::drawWorkScreen(program.program.workBackground, kit::clockText());
   drawTitleBar(program.titleBar);
@@ -52,7 +53,7 @@ void runReview(const ReviewProgram& program) {
   if (program.afterLabels) program.afterLabels();
   while (!con::atEndOfFile(kDataFileNumber)) {
     Values record = readRecordLine(kDataFileNumber, form);
-    recompute(form, record);
+    if (computes) recompute(form, record);
     showRecord(form, record);
     drawPromptBar(program.recordBar);
     std::string k = waitKeyUpper();

@@ -195,6 +195,8 @@ std::string waitKey() {
 
 void setMouseReporting(bool on) { port().enableMouse(on); }
 
+bool mouseAvailable() { return port().mouseAvailable(); }
+
 void setCursorVisible(bool visible) { g_state.cursorVisible = visible; }
 
 // --- time, tones, programs ----------------------------------------------------------------------

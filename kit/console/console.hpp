@@ -101,6 +101,10 @@ Event waitInput();
 // presses; off (the default) leaves the terminal's own text selection to the user.
 void setMouseReporting(bool on);
 
+// Whether the terminal reports mouse presses at all (its description lists a mouse); without them
+// setMouseReporting does nothing and waitInput gives keys only.
+bool mouseAvailable();
+
 // --- time, tones, programs ----------------------------------------------------------------------
 void beep(double hertz, double ticks);
 std::string currentDate();  // MM-DD-YYYY

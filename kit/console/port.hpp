@@ -65,6 +65,9 @@ class Port {
   // Whether mouse presses are wanted (only the reader uses them).
   virtual void enableMouse(bool on) = 0;
 
+  // Whether the terminal can report mouse presses at all.
+  virtual bool mouseAvailable() const { return false; }
+
   // Hands the terminal over and replaces this process with the program at path. Returns only when
   // that failed, with the terminal taken back.
   virtual void startProgram(const std::string& path) = 0;

@@ -37,6 +37,7 @@ class ScriptedPort : public Port {
   bool startFails = false;  // startProgram returns as if the program could not be run
   int presents = 0;
   bool mouseEnabled = false;
+  bool hasMouse = true;  // a terminal that reports mouse presses
 
   void present(const Screen&, int, int, bool) override { ++presents; }
   Event wait(Clock::time_point deadline) override;
@@ -44,7 +45,8 @@ class ScriptedPort : public Port {
   Clock::time_point now() override { return now_; }
   void tone(double hertz, double ticks) override { tones.push_back({hertz, ticks}); }
   void bell() override { ++bells; }
-  void enableMouse(bool on) override { mouseEnabled = on; }
+  void enableMouse(bool on) override { mouseEnabled = on && hasMouse; }
+  bool mouseAvailable() const override { return hasMouse; }
   void startProgram(const std::string& path) override;
 
  private:

@@ -79,6 +79,7 @@ Capabilities loadCapabilities(int fd, const char* term, const char* colorterm) {
     caps.autowrapOff = "\x1b[?7l";
     caps.autowrapOn = "\x1b[?7h";
     caps.resetColours = "\x1b[m";
+    caps.mouse = true;
     return caps;
   }
 
@@ -97,6 +98,7 @@ Capabilities loadCapabilities(int fd, const char* term, const char* colorterm) {
   caps.writer.lastCellWritable = !caps.autowrapOff.empty() || flag("xenl") || !flag("am");
   caps.resetColours = str("sgr0");
   if (caps.resetColours.empty()) caps.resetColours = "\x1b[m";
+  caps.mouse = !str("kmous").empty();
   if (std::string s = str("civis"); !s.empty()) caps.writer.hideCursor = s;
   if (std::string s = str("cnorm"); !s.empty()) caps.writer.showCursor = s;
   std::string cup = str("cup");

@@ -19,6 +19,7 @@ struct Capabilities {
   std::string autowrapOff;   // rmam
   std::string autowrapOn;    // smam
   std::string resetColours;  // sgr0
+  bool mouse = false;        // kmous: the terminal reports mouse presses
   std::vector<std::pair<std::string, std::string>> keys;  // sequence, key
 };
 

@@ -236,6 +236,7 @@ void TerminalPort::flushBell() {
 }
 
 void TerminalPort::enableMouse(bool on) {
+  on = on && caps_.mouse;  // no reports to ask a terminal for that has none
   if (on == mouse_) return;
   mouse_ = on;
   writeAll(on ? kMouseOn : kMouseOff);

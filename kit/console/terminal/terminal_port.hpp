@@ -37,6 +37,7 @@ class TerminalPort final : public Port {
   void tone(double hertz, double ticks) override;
   void bell() override;
   void enableMouse(bool on) override;
+  bool mouseAvailable() const override { return caps_.mouse; }
   void startProgram(const std::string& path) override;
 
   // The notice shown while the window is smaller than 80 x 25.
