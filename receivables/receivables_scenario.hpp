@@ -6,6 +6,7 @@
 #include <string>
 
 #include "receivable_program.hpp"
+#include "screen_util.hpp"
 #include "shell_scenario.hpp"
 
 namespace receivables {
@@ -37,15 +38,7 @@ inline std::string numberedLines(int from, int to) {
   return all;
 }
 
-// The eight rising tones of a delete.
-inline std::vector<test::Tone> deleteTones() {
-  std::vector<test::Tone> tones;
-  for (int hz = 550; hz <= 830; hz += 40) tones.push_back({static_cast<double>(hz), 150.0 / hz});
-  return tones;
-}
-
-// The cell at a screen place.
-inline con::Cell at(int row, int col) { return con::screen()[row - 1][col - 1]; }
+using test::at;
 
 class ReceivablesScenario : public test::ShellScenario {
  protected:

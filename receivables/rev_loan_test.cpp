@@ -28,7 +28,7 @@ TEST_F(Review, KeepsDeletesAndChangesAccountsInFileOrder) {
     std::vector<test::Tone> tones;
   } cases[] = {
       {"D drops the second account", " d \x1b", numberedLine(1) + numberedLine(3),
-       concat({deleteTones(), kPromptTone})},
+       concat({test::kDeleteTones, kPromptTone})},
       // Esc on an account, Enter, letters: all carry it over; only Esc at the end leaves.
       {"any other key keeps", "\x1b\rx\x1b", numberedLines(1, 3), kPromptTone},
       {"a new count, with its new account value", " c" + editField(9, "3") + "q \x1b",
@@ -39,7 +39,7 @@ TEST_F(Review, KeepsDeletesAndChangesAccountsInFileOrder) {
        "c" + editField(0, "c") + "c" + editField(8, "100") + "   \x1b",
        "\"COMPANY\",\"01-01-90\",\"N1\",\"A1\",\"C\",\"TX\",\"75001\",12,100,10,1000\r\n" + numberedLines(2, 3),
        concat({kPromptTone, kPromptTone, kPromptTone})},
-      {"every account deleted", "ddd\x1b", "", concat({deleteTones(), deleteTones(), deleteTones(), kPromptTone})},
+      {"every account deleted", "ddd\x1b", "", concat({test::kDeleteTones, test::kDeleteTones, test::kDeleteTones, kPromptTone})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
