@@ -39,7 +39,7 @@ int main() {
   for (const char* colorterm : {"", "truecolor"}) {
     e2e::PtySession s(shellIn(dir, colorterm));
     if (!ready(s)) return 1;
-    std::printf("first menu screen, %s colour: %zu bytes (target at most 6000)\n",
+    std::printf("first menu screen, %s colour: %zu bytes (target at most 2,100 where terminfo lists rep)\n",
                 *colorterm ? "24-bit" : "16", s.output().size());
     std::size_t mark = s.mark();
     s.send("x");

@@ -1,20 +1,20 @@
 // The terminal back end's figures, measured on the built programs in a pseudo-terminal: bytes for
 // the first full screen (the console demo, and a record program menu when the shell demo is
 // built), bytes for one changed cell, how long a lone Esc takes to reach the program (against an
-// ordinary key), and CPU used while idle. Also the screen writer alone on the menu pictures.
+// ordinary key), and CPU used while idle. Also the screen writer alone on every screen picture,
+// with and without the terminal's repeat (rep), against the fewest bytes a row-by-row drawing needs.
 //
 //   terminal_bench [--idle-seconds N]
 #include <algorithm>
 #include <cstdlib>
-#include <optional>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "cp437.hpp"
 #include "pty_session.hpp"
+#include "screen_util.hpp"
 #include "terminal/key_decoder.hpp"
 #include "terminal/screen_writer.hpp"
 
@@ -64,29 +64,62 @@ std::vector<double> keyLatency(e2e::PtySession& s, const std::string& key, const
   return ms;
 }
 
-std::optional<con::Screen> golden(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  if (lines.size() < 51) return std::nullopt;
-  con::Screen s{};
-  for (int r = 0; r < con::kRows; ++r) {
-    const std::string& g = lines[static_cast<std::size_t>(r)];
-    std::size_t i = 0;
-    for (int c = 0; c < con::kCols && i < g.size(); ++c) {
-      unsigned char b = static_cast<unsigned char>(g[i]);
-      int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-      char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-      for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(g[i + k]) & 0x3F);
-      i += static_cast<std::size_t>(len);
-      auto digit = [](char d) { return d <= '9' ? d - '0' : d - 'a' + 10; };
-      const std::string& colours = lines[static_cast<std::size_t>(26 + r)];
-      s[r][c] = con::Cell{con::unicodeToCp437(cp).value_or(' '),
-                          static_cast<std::uint8_t>(digit(colours[static_cast<std::size_t>(2 * c)])),
-                          static_cast<std::uint8_t>(digit(colours[static_cast<std::size_t>(2 * c + 1)]))};
+// The fewest bytes that draw a screen row by row from a cleared one, as a yardstick for the
+// writer: the clear (in the best background), then each run of one glyph in one colour that the
+// clear did not already draw, its glyph (repeated with rep where that is shorter), the shortest
+// colour change before it and the shortest move to it.
+std::size_t floorBytes(const con::Screen& s, bool repeat) {
+  auto digits = [](int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; };
+  auto csi = [&](int n) { return 3 + (n == 1 ? 0 : digits(n)); };
+  auto glyphBytes = [](const con::Cell& c) {
+    char32_t g = c.ch == 0 ? U' ' : con::cp437ToUnicode(c.ch);
+    return g < 0x80 ? 1 : g < 0x800 ? 2 : 3;
+  };
+  auto blank = [](const con::Cell& c) { return c.ch == 0 || c.ch == ' ' || c.ch == 255; };
+  std::size_t best = SIZE_MAX;
+  for (int clearBg = 0; clearBg < 8; ++clearBg) {
+    std::size_t bytes = 4 + 7;  // "ESC [ 4 n m", then "ESC [ H ESC [ 2 J"
+    int fg = 7, bg = clearBg, blink = 0;
+    int row = 1, col = 1;
+    for (int r = 0; r < con::kRows; ++r) {
+      int c = 0;
+      while (c < con::kCols) {
+        const con::Cell& cell = s[r][c];
+        if (blank(cell) && (cell.bg & 7) == clearBg) {
+          ++c;
+          continue;
+        }
+        int n = 1;
+        while (c + n < con::kCols &&
+               (blank(cell) ? blank(s[r][c + n]) && s[r][c + n].bg == cell.bg : s[r][c + n] == cell)) {
+          ++n;
+        }
+        if (row != r + 1 || col != c + 1) {
+          std::size_t move = 4 + digits(r + 1) + digits(c + 1);
+          if (row == r + 1 && col < c + 1) move = std::min<std::size_t>(move, csi(c + 1 - col));
+          if (row + 1 == r + 1) move = std::min<std::size_t>(move, 2 + (c > 0 ? csi(c) : 0));
+          bytes += move;
+        }
+        int changes = 0;
+        if (!blank(cell) && (cell.fg & 15) != fg) changes += 2;
+        if ((cell.bg & 7) != bg) changes += 2;
+        if (!blank(cell) && (cell.fg >= 16) != blink) changes += blink ? 2 : 1;
+        if (changes > 0) bytes += 3 + static_cast<std::size_t>(changes) + (changes > 2 ? 1 : 0);
+        if (!blank(cell)) {
+          fg = cell.fg & 15;
+          blink = cell.fg >= 16;
+        }
+        bg = cell.bg & 7;
+        int g = glyphBytes(cell);
+        bytes += static_cast<std::size_t>(repeat && n > 1 ? std::min(n * g, g + csi(n - 1)) : n * g);
+        row = r + 1;
+        col = c + n + 1;
+        c += n;
+      }
     }
+    best = std::min(best, bytes);
   }
-  return s;
+  return best;
 }
 
 }  // namespace
@@ -103,20 +136,37 @@ int main(int argc, char** argv) {
     std::printf("  console demo, %-14s %6zu\n", mode, firstScreenBytes(CONSOLE_DEMO, ct, "q quit"));
   }
 
-  std::printf("Screen writer alone, menu pictures, bytes (16 colours / 24-bit / 8 colours):\n");
-  for (const char* name : {"chattels-menu", "creditors-menu", "creditors-entry-form"}) {
-    auto s = golden(std::string(VELMORA_GOLDEN_DIR) + "/" + name + ".txt");
+  std::printf("Screen writer alone, every screen picture, 16 colours, bytes: without rep, with\n"
+              "rep, and the row-by-row floor with rep (target: menus at most 2,100, the rest within 10%%):\n");
+  for (const char* name : {"chattels-menu", "creditors-menu", "lenders-menu", "receivables-menu",
+                           "chattels-work", "creditors-work", "lenders-work", "receivables-work",
+                           "creditors-entry-form", "lenders-entry-form", "creditors-review",
+                           "lenders-review"}) {
+    auto s = test::goldenScreen(name);
     if (!s) continue;
-    std::printf("  %-22s", name);
-    for (auto mode : {con::term::ColorMode::Indexed16, con::term::ColorMode::TrueColor,
-                      con::term::ColorMode::Indexed8}) {
+    std::size_t bytes[2];
+    for (bool repeat : {false, true}) {
+      con::term::WriterOptions o;
+      o.repeat = repeat;
+      con::term::ScreenWriter w(o);
+      bytes[repeat] = w.render(*s, 1, 1, false).size();
+    }
+    std::size_t floor = floorBytes(*s, true);
+    bool menu = std::strstr(name, "-menu") != nullptr;
+    bool met = menu ? bytes[1] <= 2100 : bytes[1] * 10 <= floor * 11;
+    std::printf("  %-22s %6zu %6zu %6zu  %+5.1f%%  %s\n", name, bytes[0], bytes[1], floor,
+                100.0 * (static_cast<double>(bytes[1]) / static_cast<double>(floor) - 1), met ? "met" : "MISSED");
+  }
+  std::printf("  24-bit and 8 colours, creditors-menu with rep:");
+  if (auto s = test::goldenScreen("creditors-menu")) {
+    for (auto mode : {con::term::ColorMode::TrueColor, con::term::ColorMode::Indexed8}) {
       con::term::WriterOptions o;
       o.colors = mode;
-      con::term::ScreenWriter w(o);
-      std::printf(" %6zu", w.render(*s, 1, 1, false).size());
+      o.repeat = true;
+      std::printf(" %zu", con::term::ScreenWriter(o).render(*s, 1, 1, false).size());
     }
-    std::printf("\n");
   }
+  std::printf("\n");
 
   e2e::PtySession s{e2e::Launch(CONSOLE_DEMO)};
   if (!s.waitForText("q quit")) {

@@ -2,6 +2,7 @@
 // and colours of every cell) kept as text files beside the tests.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "port.hpp"
@@ -22,5 +23,8 @@ std::string picture(const con::Screen& screen);
 // environment the file is written instead (a deliberate change of a picture).
 // Returns "" when they agree, else a description of the first differences.
 std::string compareGolden(const std::string& name);
+
+// The screen a golden picture shows, or nothing when there is no such picture.
+std::optional<con::Screen> goldenScreen(const std::string& name);
 
 }  // namespace test

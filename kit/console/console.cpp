@@ -108,12 +108,13 @@ void locate(int row, int column) {
 
 void setColor(int foreground, int background) {
   runMinuteIfDue();
-  if (foreground < 0 || foreground > 31 || background < 0 || background > 15) {
+  if (foreground < 0 || foreground > color::LastForeground || background < 0 ||
+      background > color::BrightWhite) {
     raise(err::IllegalFunctionCall);
     return;
   }
   g_state.fg = static_cast<std::uint8_t>(foreground);
-  g_state.bg = static_cast<std::uint8_t>(background & 7);
+  g_state.bg = static_cast<std::uint8_t>(background & color::LastBackground);  // 8-15: dark
 }
 
 void putText(std::string_view text) {

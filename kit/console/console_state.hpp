@@ -27,8 +27,8 @@ struct State {
   Screen screen{};
   int row = 1;
   int col = 1;
-  std::uint8_t fg = 7;
-  std::uint8_t bg = 0;
+  std::uint8_t fg = color::White;
+  std::uint8_t bg = color::Black;
   bool cursorVisible = false;
   std::function<void()> minuteRoutine;
   Clock::time_point nextMinute{};
@@ -37,6 +37,8 @@ struct State {
 };
 
 State& state();
+// The installed port; programs reach it only through the console's own calls.
+Port& port();
 void runMinuteIfDue();
 void putText(std::string_view text);
 void setCursorVisible(bool visible);

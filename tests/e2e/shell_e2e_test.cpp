@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "cp437.hpp"
 #include "pty_session.hpp"
+#include "screen_util.hpp"
 #include "test_dir.hpp"
 
 namespace {
@@ -49,6 +51,32 @@ TEST(ShellEndToEnd, MenuScreenLooksAsDrawnAndAWrongKeySendsOnlyTheBell) {
       if (s.screen().text(5, 65, 8) == clock) break;
     }
     EXPECT_EQ(sent, "\a") << "key " << key;
+  }
+}
+
+// On a terminal whose description lists the repeat (xterm-256color), the menu goes out with
+// repeats and shows cell for cell as its picture, apart from the date and the clock.
+TEST(ShellEndToEnd, MenuDrawnWithRepeatsShowsCellForCellAsItsPicture) {
+  test::TempDir dir;
+  e2e::Launch launch = shell("creditors", dir.path());
+  launch.term = "xterm-256color";
+  e2e::PtySession s(launch);
+  ASSERT_TRUE(menuShown(s, "ANY OTHER CURRENTLY DUE NOTE")) << s.screen().dump();
+  EXPECT_NE(s.output().find("\u2593\x1b[79b"), std::string::npos) << "a row of shading, repeated";
+  auto picture = test::goldenScreen("creditors-menu");
+  ASSERT_TRUE(picture);
+  int wrong = 0;
+  for (int r = 1; r <= con::kRows; ++r) {
+    for (int c = 1; c <= con::kCols; ++c) {
+      if (r == 5 && ((c >= 7 && c <= 26) || (c >= 55 && c <= 74))) continue;  // date, clock
+      const con::Cell& want = (*picture)[r - 1][c - 1];
+      const e2e::CellView got = s.screen().cell(r, c);
+      bool blank = want.ch == ' ';
+      if (got.ch != con::cp437ToUnicode(want.ch) || got.bg != want.bg || (!blank && got.fg != want.fg)) {
+        ADD_FAILURE() << "cell " << r << "," << c;
+        if (++wrong == 5) return;
+      }
+    }
   }
 }
 

@@ -91,6 +91,10 @@ Capabilities loadCapabilities(int fd, const char* term, const char* colorterm) {
   caps.writer.backgroundErase = flag("bce") && !ech.empty() &&
                                 withoutPadding(tiparm(ech.c_str(), 12)) == "\x1b[12X" &&
                                 str("el") == "\x1b[K";
+  // Repeating is used in its ANSI form (REP) after a glyph of our own, so only where the
+  // description's rep is that form.
+  std::string rep = str("rep");
+  caps.writer.repeat = !rep.empty() && withoutPadding(tiparm(rep.c_str(), 'x', 5)) == "x\x1b[4b";
   caps.enterScreen = str("smcup");
   caps.exitScreen = str("rmcup");
   caps.autowrapOff = str("rmam");

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "colors.hpp"
 #include "cp437.hpp"
 
 namespace con::term {
@@ -46,6 +47,14 @@ void appendCsi(std::string& out, int n, char letter) {
   if (n != 1) appendNumber(out, n);
   out += letter;
 }
+
+// What the pass's choices cost, in bytes.
+constexpr int kCsiFrameBytes = 3;    // ESC [ and the final letter around a sequence's number
+constexpr int kEraseToEndBytes = 3;  // ESC [ K, erase to the end of the row: no number
+constexpr int kStepPastBytes = 4;    // ESC [ n C with n of one digit: the step past an erased run
+
+// A sequence "ESC [ n letter" as appendCsi writes it.
+int csiBytes(int n) { return kCsiFrameBytes + (n == 1 ? 0 : static_cast<int>(digits(n))); }
 
 }  // namespace
 
@@ -106,14 +115,14 @@ void ScreenWriter::setPen(int fg, int bg, int blink, std::string& out) {
 }
 
 void ScreenWriter::setPenFor(const Cell& cell, std::string& out) {
-  setPen(cell.fg & 15, cell.bg & 7, cell.fg >= 16 ? 1 : 0, out);
+  setPen(color::steady(cell.fg), cell.bg & 7, color::blinks(cell.fg) ? 1 : 0, out);
 }
 
 void ScreenWriter::setBackground(int bg, std::string& out) {
   if (pen_.known()) {
     setPen(pen_.fg, bg, pen_.blink, out);
   } else {
-    setPen(7, bg, 0, out);
+    setPen(color::White, bg, 0, out);
   }
 }
 
@@ -195,13 +204,13 @@ void ScreenWriter::fullClear(const Screen& screen, std::string& out) {
   for (const auto& row : screen) {
     for (const Cell& c : row) {
       ++bgCount[c.bg & 7];
-      if (!isBlank(c)) ++fgCount[(c.bg & 7) * 16 + (c.fg & 15)];
+      if (!isBlank(c)) ++fgCount[(c.bg & 7) * 16 + color::steady(c.fg)];
     }
   }
   int bg = static_cast<int>(std::max_element(bgCount.begin(), bgCount.end()) - bgCount.begin());
   auto fgBegin = fgCount.begin() + bg * 16;
   int fg = static_cast<int>(std::max_element(fgBegin, fgBegin + 16) - fgBegin);
-  if (fgBegin[fg] == 0) fg = 7;
+  if (fgBegin[fg] == 0) fg = color::White;
 
   bool exact = windowRows_ <= kRows && windowCols_ <= kCols;
   if (options_.backgroundErase && exact) {
@@ -227,83 +236,140 @@ void ScreenWriter::fullClear(const Screen& screen, std::string& out) {
   valid_ = true;
 }
 
-// Writes the changed cells that `selected` picks, row by row, setting colours as each one needs.
+// Writes the changed cells that `selected` picks, row by row. Each pending cell begins one step,
+// the cheapest that applies: erase a run of blanks, or write the cell (after rewriting a short
+// stretch before it when that beats moving over it), repeating it over the run of like cells
+// that follows where the terminal repeats characters.
 void ScreenWriter::pass(const Screen& screen, const std::function<bool(int, int)>& selected,
                         std::string& out) {
   for (int r = 0; r < kRows; ++r) {
     const Row& want = screen[static_cast<std::size_t>(r)];
-    auto pending = [&](int k) {
+    const Pending pending = [&](int k) {
       return !looksSame(shown_[r][k], want[static_cast<std::size_t>(k)]) && selected(r, k);
     };
     int c = 0;
     while (c < kCols) {
-      const Cell& cell = want[static_cast<std::size_t>(c)];
       if (!pending(c)) {
         ++c;
         continue;
       }
-      bool lastCell = r == kRows - 1 && c == kCols - 1;
-
-      // A run of blanks of one background: erased when that is shorter than writing it.
-      if (options_.backgroundErase && isBlank(cell)) {
-        int end = c;
-        int lastChanged = c;
-        while (end < kCols && isBlank(want[static_cast<std::size_t>(end)]) &&
-               want[static_cast<std::size_t>(end)].bg == cell.bg) {
-          if (pending(end)) lastChanged = end;
-          ++end;
-        }
-        int n = lastChanged - c + 1;
-        bool moreOnRow = false;
-        for (int k = end; k < kCols && !moreOnRow; ++k) moreOnRow = pending(k);
-        bool toEnd = end == kCols;
-        int eraseCost = static_cast<int>(toEnd ? 3 : 3 + digits(n)) + (moreOnRow ? 4 : 0);
-        if (n > eraseCost || (lastCell && !options_.lastCellWritable)) {
-          moveTo(r + 1, c + 1, out);
-          setBackground(cell.bg & 7, out);
-          int upTo = toEnd ? kCols - 1 : lastChanged;
-          if (toEnd) {
-            out += "\x1b[K";
-          } else {
-            appendCsi(out, n, 'X');
-          }
-          for (int k = c; k <= upTo; ++k) {
-            shown_[r][k] = Shown{U' ', want[static_cast<std::size_t>(k)].fg, cell.bg, true};
-          }
-          c = upTo + 1;
-          continue;
-        }
+      if (int next = eraseBlanks(want, r, c, pending, out); next > c) {
+        c = next;
+        continue;
       }
-      if (lastCell && !options_.lastCellWritable) {
+      if (r == kRows - 1 && c == kCols - 1 && !options_.lastCellWritable) {
         ++c;  // writing it would scroll the whole screen
         continue;
       }
-
-      // A short stretch of cells before this one that already show right: written again when
-      // that is shorter than moving over them and needs no change of colours.
-      if (curRow_ == r + 1 && curCol_ > 0 && curCol_ - 1 < c) {
-        std::size_t cost = 0;
-        bool fits = pen_.known();
-        for (int k = curCol_ - 1; k < c && fits; ++k) {
-          const Cell& g = want[static_cast<std::size_t>(k)];
-          fits = looksSame(shown_[r][k], g);
-          if (isBlank(g)) {
-            fits = fits && pen_.bg == (g.bg & 7);
-          } else {
-            int bold = options_.colors == ColorMode::Indexed8 && (g.fg & 15) >= 8 ? 1 : 0;
-            fits = fits && pen_.fg == (g.fg & 15) && pen_.bg == (g.bg & 7) &&
-                   pen_.blink == (g.fg >= 16 ? 1 : 0) && pen_.bold == bold;
-          }
-          cost += utf8Length(glyphOf(g.ch));
-        }
-        if (fits && cost <= moveSequence(r + 1, c + 1).size()) {
-          for (int k = curCol_ - 1; k < c; ++k) put(r + 1, k + 1, want[static_cast<std::size_t>(k)], out);
-        }
-      }
-      put(r + 1, c + 1, cell, out);
-      ++c;
+      rewriteBefore(want, r, c, out);
+      c = writeRun(want, r, c, pending, out);
     }
   }
+}
+
+// The cells from c that one pen draws as one glyph again and again (blanks: one background),
+// up to the last of them still pending; cells between that already show right go along.
+int ScreenWriter::runEnd(const Row& want, int r, int c, const Pending& pending) const {
+  const Cell& first = want[static_cast<std::size_t>(c)];
+  const bool blank = isBlank(first);
+  int last = c;
+  for (int k = c + 1; k < kCols; ++k) {
+    const Cell& cell = want[static_cast<std::size_t>(k)];
+    bool alike = blank ? isBlank(cell) && (cell.bg & 7) == (first.bg & 7)
+                       : cell.ch == first.ch && cell.fg == first.fg && (cell.bg & 7) == (first.bg & 7);
+    if (!alike) break;
+    if (r == kRows - 1 && k == kCols - 1 && !options_.lastCellWritable) break;
+    if (pending(k)) {
+      last = k;
+    } else if (!looksSame(shown_[r][k], cell)) {
+      break;  // another pass's cell
+    }
+  }
+  return last;
+}
+
+// A run of blanks of one background, erased (ECH, or EL to the end of the row) where that is
+// shorter than writing or repeating it. Returns the column after it, or c when not erased.
+int ScreenWriter::eraseBlanks(const Row& want, int r, int c, const Pending& pending, std::string& out) {
+  const Cell& cell = want[static_cast<std::size_t>(c)];
+  if (!options_.backgroundErase || !isBlank(cell)) return c;
+  int end = c;
+  int lastChanged = c;
+  while (end < kCols && isBlank(want[static_cast<std::size_t>(end)]) &&
+         want[static_cast<std::size_t>(end)].bg == cell.bg) {
+    if (pending(end)) lastChanged = end;
+    ++end;
+  }
+  const int n = lastChanged - c + 1;
+  bool moreOnRow = false;
+  for (int k = end; k < kCols && !moreOnRow; ++k) moreOnRow = pending(k);
+  const bool toEnd = end == kCols;
+  // Erasing leaves the cursor where it was: a later change on the row costs a step past the run.
+  const int eraseCost = (toEnd ? kEraseToEndBytes : csiBytes(n)) + (moreOnRow ? kStepPastBytes : 0);
+  int writeCost = n;
+  if (options_.repeat && n > 1) writeCost = std::min(writeCost, 1 + csiBytes(n - 1));
+  const bool lastCell = r == kRows - 1 && c == kCols - 1;
+  if (eraseCost >= writeCost && !(lastCell && !options_.lastCellWritable)) return c;
+
+  moveTo(r + 1, c + 1, out);
+  setBackground(cell.bg & 7, out);
+  const int upTo = toEnd ? kCols - 1 : lastChanged;
+  if (toEnd) {
+    out += "\x1b[K";
+  } else {
+    appendCsi(out, n, 'X');
+  }
+  for (int k = c; k <= upTo; ++k) {
+    shown_[r][k] = Shown{U' ', want[static_cast<std::size_t>(k)].fg, cell.bg, true};
+  }
+  return upTo + 1;
+}
+
+// A short stretch of cells between the cursor and column c that already show right: written
+// again when that is shorter than moving over them and needs no change of colours.
+void ScreenWriter::rewriteBefore(const Row& want, int r, int c, std::string& out) {
+  if (curRow_ != r + 1 || curCol_ <= 0 || curCol_ - 1 >= c) return;
+  std::size_t cost = 0;
+  bool fits = pen_.known();
+  for (int k = curCol_ - 1; k < c && fits; ++k) {
+    const Cell& g = want[static_cast<std::size_t>(k)];
+    fits = looksSame(shown_[r][k], g);
+    if (isBlank(g)) {
+      fits = fits && pen_.bg == (g.bg & 7);
+    } else {
+      int bold = options_.colors == ColorMode::Indexed8 && color::steady(g.fg) >= 8 ? 1 : 0;
+      fits = fits && pen_.fg == color::steady(g.fg) && pen_.bg == (g.bg & 7) &&
+             pen_.blink == (color::blinks(g.fg) ? 1 : 0) && pen_.bold == bold;
+    }
+    cost += utf8Length(glyphOf(g.ch));
+  }
+  if (fits && cost <= moveSequence(r + 1, c + 1).size()) {
+    for (int k = curCol_ - 1; k < c; ++k) put(r + 1, k + 1, want[static_cast<std::size_t>(k)], out);
+  }
+}
+
+// Writes cell c and, where the terminal repeats characters and that is shorter, repeats it over
+// the run of like cells after it. Returns the column after what it wrote.
+int ScreenWriter::writeRun(const Row& want, int r, int c, const Pending& pending, std::string& out) {
+  const Cell& cell = want[static_cast<std::size_t>(c)];
+  put(r + 1, c + 1, cell, out);
+  if (!options_.repeat) return c + 1;
+  const int last = runEnd(want, r, c, pending);
+  const int repeats = last - c;
+  if (repeats == 0) return c + 1;
+  const int glyphBytes = static_cast<int>(utf8Length(glyphOf(cell.ch)));
+  if (csiBytes(repeats) >= repeats * glyphBytes) return c + 1;  // written one by one instead
+  appendCsi(out, repeats, 'b');
+  for (int k = c + 1; k <= last; ++k) shown_[r][k] = shown_[r][c];
+  if (last < kCols - 2) {
+    curRow_ = r + 1;
+    curCol_ = last + 2;
+  } else {
+    // At the margin terminals differ, and some take a repeat that stops just short of the last
+    // column as if it had reached it (a wrap pending): the next write places the cursor.
+    curRow_ = curCol_ = 0;
+  }
+  return last + 1;
 }
 
 // Writes the changed cells colour by colour: each colour set once, the cursor moved between its
@@ -314,7 +380,9 @@ void ScreenWriter::passByColour(const Screen& screen, std::string& out) {
   // only its background and goes with the colour of that background that has the most cells.
   std::vector<int> order;
   std::array<int, 16 * 8 * 2> count{};
-  auto keyOf = [](const Cell& c) { return ((c.fg & 15) * 8 + (c.bg & 7)) * 2 + (c.fg >= 16 ? 1 : 0); };
+  auto keyOf = [](const Cell& c) { 
+    return (color::steady(c.fg) * 8 + (c.bg & 7)) * 2 + (color::blinks(c.fg) ? 1 : 0);
+  };
   for (int r = 0; r < kRows; ++r) {
     for (int c = 0; c < kCols; ++c) {
       const Cell& cell = screen[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
@@ -340,7 +408,7 @@ void ScreenWriter::passByColour(const Screen& screen, std::string& out) {
       if (looksSame(shown_[r][c], cell) || !isBlank(cell)) continue;
       int& k = blankKey[static_cast<std::size_t>(cell.bg & 7)];
       if (k < 0) {
-        k = ((pen_.fg >= 0 ? pen_.fg : 7) * 8 + (cell.bg & 7)) * 2 + (pen_.blink > 0 ? 1 : 0);
+        k = ((pen_.fg >= 0 ? pen_.fg : color::White) * 8 + (cell.bg & 7)) * 2 + (pen_.blink > 0 ? 1 : 0);
         if (count[static_cast<std::size_t>(k)]++ == 0) order.push_back(k);
       }
     }

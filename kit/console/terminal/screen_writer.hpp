@@ -27,6 +27,9 @@ struct WriterOptions {
   // Row 25 column 80 may be written without scrolling (autowrap off, or the terminal defers the
   // wrap). Where it may not, that one cell is left alone rather than scroll the screen.
   bool lastCellWritable = true;
+  // The terminal repeats the character before (terminfo rep, in its ANSI form ESC [ n b), so a
+  // run of one glyph in one colour costs the glyph and a short sequence.
+  bool repeat = false;
   // Cursor visibility (terminfo civis, cnorm).
   std::string hideCursor = "\x1b[?25l";
   std::string showCursor = "\x1b[?25h";
@@ -84,7 +87,13 @@ class ScreenWriter {
   void setBackground(int bg, std::string& out);
   void moveTo(int row, int col, std::string& out);
   void put(int row, int col, const Cell& cell, std::string& out);
+  // The steps of a pass over the rows; each returns the column after what it drew.
+  using Pending = std::function<bool(int col)>;
   void pass(const Screen& screen, const std::function<bool(int, int)>& selected, std::string& out);
+  int eraseBlanks(const Row& want, int r, int c, const Pending& pending, std::string& out);
+  void rewriteBefore(const Row& want, int r, int c, std::string& out);
+  int writeRun(const Row& want, int r, int c, const Pending& pending, std::string& out);
+  int runEnd(const Row& want, int r, int c, const Pending& pending) const;
   void passByColour(const Screen& screen, std::string& out);
   std::string moveSequence(int row, int col) const;
 

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <random>
 #include <sstream>
 
 #include "cp437.hpp"
+#include "screen_util.hpp"
 #include "virtual_screen.hpp"
 
 namespace con::term {
@@ -99,14 +99,19 @@ std::vector<Variant> variants() {
   std::vector<Variant> v;
   for (ColorMode mode : {ColorMode::Indexed16, ColorMode::TrueColor, ColorMode::Indexed8}) {
     for (bool erase : {true, false}) {
-      WriterOptions o;
-      o.colors = mode;
-      o.backgroundErase = erase;
-      v.push_back({"", o, true});
+      for (bool repeat : {false, true}) {
+        WriterOptions o;
+        o.colors = mode;
+        o.backgroundErase = erase;
+        o.repeat = repeat;
+        v.push_back({repeat ? "repeat" : "", o, true});
+      }
     }
   }
   WriterOptions deferredWrap;  // autowrap left on: a terminal that defers the wrap at the margin
   v.push_back({"autowrap on", deferredWrap, false});
+  deferredWrap.repeat = true;
+  v.push_back({"autowrap on, repeat", deferredWrap, false});
   WriterOptions absolute;  // a terminal whose cursor addressing is not the ANSI one
   absolute.cursorAddress = [](int r, int c) {
     return "\x1b[" + std::to_string(r) + ";" + std::to_string(c) + "f";
@@ -305,37 +310,8 @@ TEST(ScreenWriter, ALargerWindowKeepsItsOwnColoursOutsideTheScreen) {
   }
 }
 
-// A whole record program menu (a golden screen picture of the suite): 25 lines of glyphs, an
-// empty line, 25 lines of two colour digits a cell.
-std::optional<Screen> goldenScreen(const std::string& name) {
-  std::ifstream in(std::string(VELMORA_GOLDEN_DIR) + "/" + name + ".txt");
-  if (!in) return std::nullopt;
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  if (lines.size() < 51) return std::nullopt;
-  Screen s{};
-  for (int r = 0; r < kRows; ++r) {
-    const std::string& g = lines[static_cast<std::size_t>(r)];
-    std::size_t i = 0;
-    for (int c = 0; c < kCols && i < g.size(); ++c) {
-      unsigned char b = static_cast<unsigned char>(g[i]);
-      char32_t cp;
-      int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-      cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-      for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(g[i + k]) & 0x3F);
-      i += static_cast<std::size_t>(len);
-      s[r][c].ch = unicodeToCp437(cp).value_or(' ');
-      const std::string& colours = lines[static_cast<std::size_t>(26 + r)];
-      auto digit = [](char d) { return d <= '9' ? d - '0' : d - 'a' + 10; };
-      s[r][c].fg = static_cast<std::uint8_t>(digit(colours[static_cast<std::size_t>(2 * c)]));
-      s[r][c].bg = static_cast<std::uint8_t>(digit(colours[static_cast<std::size_t>(2 * c + 1)]));
-    }
-  }
-  return s;
-}
-
 TEST(ScreenWriter, AFullMenuScreenFitsIn6000Bytes) {
-  auto menu = goldenScreen("chattels-menu");
+  auto menu = test::goldenScreen("chattels-menu");
   if (!menu) GTEST_SKIP() << "no menu picture";
   for (ColorMode mode : {ColorMode::Indexed16, ColorMode::TrueColor, ColorMode::Indexed8}) {
     for (bool erase : {true, false}) {
@@ -348,6 +324,64 @@ TEST(ScreenWriter, AFullMenuScreenFitsIn6000Bytes) {
       t.v.feed(out);
       EXPECT_EQ(differences(t.v, *menu, mode), "");
       EXPECT_LE(out.size(), 6000u) << "mode " << static_cast<int>(mode) << (erase ? " erase" : "");
+    }
+  }
+}
+
+// Where the terminal repeats characters, a run of one glyph in one colour is sent as the glyph and
+// a repeat, but only where that is shorter than the glyphs themselves.
+TEST(ScreenWriter, ARunIsOneGlyphAndARepeatWhereThatIsShorter) {
+  struct Case {
+    std::uint8_t ch;
+    int length;
+    std::string sent;  // the bytes for the run; "" where the glyphs go one by one
+  } cases[] = {
+      {0xB2, 80, "\u2593\x1b[79b"},  // a row of shading
+      {0xB2, 3, "\u2593\x1b[2b"},
+      {0xC4, 2, ""},  // 6 bytes either way
+      {'x', 6, "x\x1b[5b"},
+      {'x', 4, ""},
+  };
+  for (const Case& k : cases) {
+    Screen s = blankScreen(7, 1);
+    for (int c = 0; c < k.length; ++c) s[2][c] = Cell{k.ch, 14, 4};
+    WriterOptions o;
+    o.repeat = true;
+    ScreenWriter w(o);
+    std::string out = w.render(s, 1, 1, false);
+    Terminal t;
+    t.v.feed(out);
+    EXPECT_EQ(differences(t.v, s, ColorMode::Indexed16), "") << "length " << k.length;
+    if (k.sent.empty()) {
+      EXPECT_EQ(out.find("b"), std::string::npos) << out;
+    } else {
+      EXPECT_NE(out.find(k.sent), std::string::npos) << "length " << k.length << ": " << out;
+    }
+  }
+}
+
+// Every screen of the suite drawn with repeats reads back cell for cell, for fewer bytes.
+TEST(ScreenWriter, EveryScreenPictureDrawnWithRepeatsReadsBackCellForCell) {
+  const char* names[] = {"chattels-menu",        "creditors-menu",     "receivables-menu",
+                         "chattels-work",        "receivables-work",   "creditors-work",
+                         "creditors-entry-form", "lenders-entry-form", "creditors-review",
+                         "lenders-review"};
+  for (const char* name : names) {
+    auto picture = test::goldenScreen(name);
+    ASSERT_TRUE(picture) << name;
+    for (ColorMode mode : {ColorMode::Indexed16, ColorMode::TrueColor, ColorMode::Indexed8}) {
+      for (bool erase : {true, false}) {
+        WriterOptions o;
+        o.colors = mode;
+        o.backgroundErase = erase;
+        const std::size_t plain = ScreenWriter(o).render(*picture, 1, 1, false).size();
+        o.repeat = true;
+        std::string out = ScreenWriter(o).render(*picture, 1, 1, false);
+        Terminal t;
+        t.v.feed(out);
+        EXPECT_EQ(differences(t.v, *picture, mode), "") << name;
+        EXPECT_LT(out.size(), plain) << name;
+      }
     }
   }
 }

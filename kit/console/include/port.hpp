@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "colors.hpp"
+
 namespace con {
 
 inline constexpr int kRows = 25;
@@ -17,8 +19,8 @@ inline constexpr int kCols = 80;
 // blinking; background 0-7).
 struct Cell {
   std::uint8_t ch = ' ';
-  std::uint8_t fg = 7;
-  std::uint8_t bg = 0;
+  std::uint8_t fg = color::White;
+  std::uint8_t bg = color::Black;
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 

@@ -24,4 +24,12 @@ inline constexpr int BrightWhite = 15;
 // The same foreground, blinking.
 constexpr int blinking(int foreground) { return foreground | 16; }
 
+// Whether a foreground blinks, and the colour it blinks in.
+constexpr bool blinks(int foreground) { return foreground >= 16; }
+constexpr int steady(int foreground) { return foreground & 15; }
+
+// The highest foreground (a blinking bright white) and background.
+inline constexpr int LastForeground = blinking(BrightWhite);
+inline constexpr int LastBackground = White;
+
 }  // namespace con::color

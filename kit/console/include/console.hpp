@@ -70,7 +70,6 @@ using ErrorHandler = std::function<void(int code)>;
 // --- set-up -------------------------------------------------------------------------------------
 void install(std::unique_ptr<Port> port);  // the console starts blank, 7 on 0, cursor 1,1
 void uninstall();                          // drops the port (restoring its terminal)
-Port& port();
 void setErrorHandler(ErrorHandler handler);
 [[noreturn]] void endProgram(int status = 0, std::string message = {});
 void raise(int code);  // hands a console error to the handler
