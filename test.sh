@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-"$here/scripts/deps.sh"
+"$here/scripts/deps.sh" test
 jobs="$(nproc)"
 for variant in plain sanitize; do
   dir="$here/build/test-$variant"

@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     std::printf("  %-22s %6zu %6zu %6zu  %+5.1f%%  %s\n", name, bytes[0], bytes[1], floor,
                 100.0 * (static_cast<double>(bytes[1]) / static_cast<double>(floor) - 1), met ? "met" : "MISSED");
   }
-  std::printf("  24-bit and 8 colours, creditors-menu with rep:");
+  std::printf("  creditors-menu with rep, 24-bit and 8 colours; narrow (a locale without UTF-8):");
   if (auto s = test::goldenScreen("creditors-menu")) {
     for (auto mode : {con::term::ColorMode::TrueColor, con::term::ColorMode::Indexed8}) {
       con::term::WriterOptions o;
@@ -165,6 +165,13 @@ int main(int argc, char** argv) {
       o.repeat = true;
       std::printf(" %zu", con::term::ScreenWriter(o).render(*s, 1, 1, false).size());
     }
+    con::term::WriterOptions narrow;
+    narrow.repeat = true;
+    narrow.narrow = true;
+    narrow.enterLineDrawing = "\x1b(0";
+    narrow.exitLineDrawing = "\x1b(B";
+    for (char c : std::string("jklmnqtuvwx")) narrow.lineDrawing[static_cast<std::size_t>(c)] = c;
+    std::printf("; %zu", con::term::ScreenWriter(narrow).render(*s, 1, 1, false).size());
   }
   std::printf("\n");
 

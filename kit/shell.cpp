@@ -89,6 +89,8 @@ void runShell(const ProgramConfig& config) {
   g_config = config;
   g_clockText.clear();
   con::setErrorHandler(errorHandler);
+  // Esc at the notice of a window too small leaves as Esc at the menu does.
+  con::setWayOut([] { con::runProgram(texts().parent); });
   con::openScreen();
   for (;;) {
     menuStart();

@@ -143,17 +143,16 @@ TEST_F(ShellTest, MenuIsDrawnAnewAfterAFormReturns) {
   EXPECT_EQ(calls, (std::vector<std::string>{"entry ENT", "review", "entry ADD"}));
 }
 
-TEST_F(ShellTest, EscStartsTheParentOrEndsQuietlyOrReportsWhereTheProgramDoes) {
+TEST_F(ShellTest, EscEndsQuietlyOrReportsWhereTheProgramDoesWhenNoParentIsBesideIt) {
   start();
   std::filesystem::create_directory("bin");
   { std::ofstream("bin/liabilty") << "#!/bin/sh\n"; }
   std::filesystem::permissions("bin/liabilty", std::filesystem::perms::owner_all);
   const test::ScopedEnv path("PATH", (dir.path() / "bin").string());
   port->key(con::key::Esc);
-  test::RunEnd end = run(kLenders);
+  test::RunEnd end = run(kLenders);  // the parent is looked for beside the executable only
   EXPECT_EQ(end.status, 0);
-  ASSERT_EQ(port->started.size(), 1u);
-  EXPECT_EQ(port->started[0], (dir.path() / "bin/liabilty").string());
+  EXPECT_TRUE(port->started.empty()) << "a program of the parent's name on PATH is never started";
   con::uninstall();
 
   start();

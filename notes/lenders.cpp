@@ -1,8 +1,12 @@
 // lenders: notes due to banks (BANKNOTE.DAT).
+#include "note_help.hpp"
 #include "note_program.hpp"
 #include "run_main.hpp"
 
-int main() {
+int main(int argc, char** argv) {
+  static const con::ProgramInfo info{
+      "lenders", "Keeps the notes you owe to banks, one record each.", "BANKNOTE.DAT",
+      notes::kNoteKeys};
   static const kit::ProgramConfig config = notes::programConfig(notes::kLenderNotes);
-  return con::runMain([] { kit::runShell(config); });
+  return con::runMain(argc, argv, info, [] { kit::runShell(config); });
 }

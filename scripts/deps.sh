@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
-# Makes sure the Debian packages the build needs are present: installs them when it can (root with
+# Makes sure the Debian packages a task needs are present: installs them when it can (root with
 # apt-get), otherwise prints the exact command and fails.
+#   scripts/deps.sh run    building and running the programs (./run.sh)
+#   scripts/deps.sh test   also the tests and benchmarks (./test.sh)
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libvterm-dev libbenchmark-dev)
+runtime=(cmake ninja-build g++ pkg-config libncurses-dev)
+testing=(libgtest-dev libvterm-dev libbenchmark-dev)
+case "${1:-}" in
+  run) packages=("${runtime[@]}") ;;
+  test) packages=("${runtime[@]}" "${testing[@]}") ;;
+  *) echo "usage: scripts/deps.sh run|test" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

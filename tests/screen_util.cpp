@@ -44,9 +44,11 @@ std::string picture(const con::Screen& screen) {
   return out;
 }
 
-std::string compareGolden(const std::string& name) {
+std::string compareGolden(const std::string& name) { return compareGolden(name, con::screen()); }
+
+std::string compareGolden(const std::string& name, const con::Screen& screen) {
   const std::string path = goldenPath(name);
-  const std::string actual = picture(con::screen());
+  const std::string actual = picture(screen);
   const char* update = std::getenv("VELMORA_UPDATE_GOLDEN");
   if (update && std::string(update) == "1") {
     std::ofstream(path, std::ios::binary) << actual;

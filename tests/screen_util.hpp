@@ -23,6 +23,7 @@ std::string picture(const con::Screen& screen);
 // environment the file is written instead (a deliberate change of a picture).
 // Returns "" when they agree, else a description of the first differences.
 std::string compareGolden(const std::string& name);
+std::string compareGolden(const std::string& name, const con::Screen& screen);  // any screen
 
 // The screen a golden picture shows, or nothing when there is no such picture.
 std::optional<con::Screen> goldenScreen(const std::string& name);

@@ -167,6 +167,13 @@ void presentScreen() {
   port().present(s.screen, s.row, s.col, s.cursorVisible);
 }
 
+// A request to leave is answered with the program's way out; the program ends after it.
+Event answered(Event e) {
+  if (e.kind != Event::Kind::Leave) return e;
+  if (g_state.wayOut) g_state.wayOut();
+  endProgram(0);
+}
+
 // Mouse presses go to the reader's waits only; the key functions pass them over.
 std::string takeKey(const Event& e) { return e.kind == Event::Kind::Key ? e.key : std::string(); }
 
@@ -175,14 +182,14 @@ std::string takeKey(const Event& e) { return e.kind == Event::Kind::Key ? e.key 
 std::string readKey() {
   runMinuteIfDue();
   presentScreen();
-  return takeKey(port().wait(port().now()));
+  return takeKey(answered(port().wait(port().now())));
 }
 
 Event waitInput() {
   for (;;) {
     runMinuteIfDue();
     presentScreen();
-    Event e = g_state.minuteRoutine ? port().wait(g_state.nextMinute) : port().waitForever();
+    Event e = answered(g_state.minuteRoutine ? port().wait(g_state.nextMinute) : port().waitForever());
     if (e.kind != Event::Kind::Timeout) return e;
   }
 }
@@ -196,6 +203,7 @@ std::string waitKey() {
 
 void setMouseReporting(bool on) { port().enableMouse(on); }
 
+void setWayOut(std::function<void()> routine) { g_state.wayOut = std::move(routine); }
 bool mouseAvailable() { return port().mouseAvailable(); }
 
 void setCursorVisible(bool visible) { g_state.cursorVisible = visible; }
@@ -236,33 +244,22 @@ std::string currentTime() {
 
 namespace {
 
+// The suite's programs are looked for only in the folder of the running executable, never along
+// PATH: an unrelated program of the same common name elsewhere is never started.
 std::string findProgram(std::string_view name) {
   namespace fs = std::filesystem;
-  std::string lower(name);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  std::vector<fs::path> dirs;
-  std::error_code ec;
-  fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) dirs.push_back(self.parent_path());
-  if (const char* path = std::getenv("PATH")) {
-    std::string_view rest(path);
-    while (!rest.empty()) {
-      auto colon = rest.find(':');
-      std::string_view dir = rest.substr(0, colon);
-      if (!dir.empty()) dirs.emplace_back(std::string(dir));
-      if (colon == std::string_view::npos) break;
-      rest.remove_prefix(colon + 1);
-    }
-  }
   // The name is a bare program name; anything that could walk elsewhere is not looked up.
   if (name.empty() || name.find('/') != std::string_view::npos || name == "." || name == "..")
     return {};
-  for (const auto& dir : dirs) {
-    for (const std::string& candidate : {std::string(name), lower}) {
-      fs::path p = dir / candidate;
-      if (fs::is_regular_file(p, ec) && ::access(p.c_str(), X_OK) == 0) return p.string();
-    }
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  std::string lower(name);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (const std::string& candidate : {std::string(name), lower}) {
+    const fs::path p = self.parent_path() / candidate;
+    if (fs::is_regular_file(p, ec) && ::access(p.c_str(), X_OK) == 0) return p.string();
   }
   return {};
 }

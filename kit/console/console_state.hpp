@@ -31,6 +31,7 @@ struct State {
   std::uint8_t bg = color::Black;
   bool cursorVisible = false;
   std::function<void()> minuteRoutine;
+  std::function<void()> wayOut;
   Clock::time_point nextMinute{};
   bool inMinuteRoutine = false;
   OpenFile files[3];  // numbers 1 and 2; 0 unused

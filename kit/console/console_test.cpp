@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "scripted_console.hpp"
 #include "scripted_port.hpp"
 #include "test_dir.hpp"
 
@@ -113,20 +114,47 @@ TEST_F(ConsoleTest, MinuteRoutineRunsWhileALineIsTypedAndTheEchoKeepsItsColours)
   EXPECT_EQ(screen()[11][20], (Cell{'b', 7, 0}));
 }
 
-TEST_F(ConsoleTest, ProgramsAreFoundBesideTheExecutableOrOnPathAndMissingOnesRaise53) {
+TEST_F(ConsoleTest, ProgramsOnPathOrElsewhereAreNeverStartedAndMissingOnesRaise53) {
   runProgram("NO-SUCH-PROGRAM-HERE");
   EXPECT_EQ(codes_, std::vector<int>{err::FileNotFound});
   runProgram("../etc");
   EXPECT_EQ(codes_.back(), err::FileNotFound);
+  // A decoy of the parent's name, in both cases, first on PATH and in the current directory.
   std::filesystem::create_directory("bin");
-  { std::ofstream("bin/assets") << "#!/bin/sh\n"; }
-  std::filesystem::permissions("bin/assets", std::filesystem::perms::owner_all);
-  std::string path = std::string(getenv("PATH") ? getenv("PATH") : "");
-  setenv("PATH", (std::filesystem::current_path() / "bin").c_str(), 1);
-  EXPECT_THROW(runProgram("ASSETS"), ProgramEnd);
-  setenv("PATH", path.c_str(), 1);
-  ASSERT_EQ(port_->started.size(), 1u);
-  EXPECT_EQ(port_->started[0], (std::filesystem::current_path() / "bin/assets").string());
+  for (const char* name : {"bin/assets", "bin/ASSETS", "assets", "ASSETS"}) {
+    { std::ofstream(name) << "#!/bin/sh\n"; }
+    std::filesystem::permissions(name, std::filesystem::perms::owner_all);
+  }
+  {
+    const test::ScopedEnv path("PATH", (std::filesystem::current_path() / "bin").string());
+    runProgram("ASSETS");
+  }
+  EXPECT_EQ(codes_.size(), 3u);
+  EXPECT_EQ(codes_.back(), err::FileNotFound);
+  EXPECT_TRUE(port_->started.empty());
+}
+
+// Leaving where the screen cannot be seen ends the program, through the program's way out when it
+// has one, from a blocking wait and from a polled key alike.
+TEST_F(ConsoleTest, LeavingFromASmallWindowEndsTheProgramThroughItsWayOut) {
+  port_->leave();
+  try {
+    waitKey();
+    ADD_FAILURE() << "went on";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, 0);
+  }
+
+  std::vector<std::string> ran;
+  setWayOut([&ran] { ran.push_back("way out"); endProgram(0, "left"); });
+  port_->leave();
+  try {
+    readKey();
+    ADD_FAILURE() << "went on";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.message, "left");
+  }
+  EXPECT_EQ(ran, std::vector<std::string>{"way out"});
 }
 
 TEST_F(ConsoleTest, FilesWriteCrLfLinesAndReportDosErrorCodes) {

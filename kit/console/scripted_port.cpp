@@ -29,6 +29,13 @@ ScriptedPort& ScriptedPort::click(int row, int col) {
   return *this;
 }
 
+ScriptedPort& ScriptedPort::leave() {
+  Step s;
+  s.event.kind = Event::Kind::Leave;
+  steps_.push_back(s);
+  return *this;
+}
+
 ScriptedPort& ScriptedPort::advance(std::chrono::seconds by) {
   Step s;
   s.event.kind = Event::Kind::Timeout;

@@ -42,6 +42,10 @@ std::vector<std::string> environmentFor(const Launch& launch) {
   set("COLORTERM", launch.colorterm.empty() ? nullptr : &launch.colorterm);
   set("LINES", nullptr);
   set("COLUMNS", nullptr);
+  // The emulator reads UTF-8, so that is the character set the program is told of, unless a test
+  // sets another.
+  const std::string utf8 = "C.UTF-8";
+  set("LC_ALL", &utf8);
   for (const auto& [name, value] : launch.env) set(name, &value);
   std::vector<std::string> out;
   for (const auto& [name, value] : vars) out.push_back(name + "=" + value);
@@ -342,9 +346,11 @@ std::string restoredProblems(const PtySession& s) {
   return problems;
 }
 
-Detached runWithoutTerminal(const std::vector<std::string>& argv, std::chrono::milliseconds timeout) {
+Detached runWithoutTerminal(const std::vector<std::string>& argv, std::chrono::milliseconds timeout,
+                            const std::string& stdoutPath) {
   int err[2];
-  if (pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  int out[2];
+  if (pipe2(err, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   std::vector<std::string> args = argv;
   auto argp = pointers(args);
   pid_t pid = fork();
@@ -352,34 +358,44 @@ Detached runWithoutTerminal(const std::vector<std::string>& argv, std::chrono::m
     setsid();  // a new session has no controlling terminal
     int null = open("/dev/null", O_RDWR);
     dup2(null, 0);
-    dup2(null, 1);
+    if (stdoutPath.empty()) {
+      dup2(out[1], 1);
+    } else {
+      int file = open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(file, 1);
+    }
     dup2(err[1], 2);
     resetSignals();
     execv(argp[0], argp.data());
     _exit(127);
   }
   close(err[1]);
+  close(out[1]);
   setNonBlocking(err[0]);
+  setNonBlocking(out[0]);
   Detached d;
+  auto drain = [&] {
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(err[0], buf, sizeof buf)) > 0) d.errorOutput.append(buf, static_cast<std::size_t>(n));
+    while ((n = read(out[0], buf, sizeof buf)) > 0) d.output.append(buf, static_cast<std::size_t>(n));
+  };
   auto end = Clock::now() + timeout;
   int raw = 0;
   bool done = false;
   while (!done && Clock::now() < end) {
-    pollfd pfd{err[0], POLLIN, 0};
-    poll(&pfd, 1, 20);
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(err[0], buf, sizeof buf)) > 0) d.errorOutput.append(buf, static_cast<std::size_t>(n));
+    pollfd pfd[2] = {{err[0], POLLIN, 0}, {out[0], POLLIN, 0}};
+    poll(pfd, 2, 20);
+    drain();
     done = waitpid(pid, &raw, WNOHANG) == pid;
   }
   if (!done) {
     kill(pid, SIGKILL);
     waitpid(pid, &raw, 0);
   }
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(err[0], buf, sizeof buf)) > 0) d.errorOutput.append(buf, static_cast<std::size_t>(n));
+  drain();
   close(err[0]);
+  close(out[0]);
   d.status = done ? statusOf(raw) : ExitStatus{};
   return d;
 }

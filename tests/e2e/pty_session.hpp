@@ -132,12 +132,15 @@ class PtySession {
 std::string restoredProblems(const PtySession& session);
 
 // Runs a program with no terminal at all: a new session without a controlling terminal, standard
-// input and output /dev/null. Returns its exit and standard error.
+// input /dev/null, standard output a pipe (or the file stdoutPath names). Returns its exit,
+// standard output and standard error.
 struct Detached {
   ExitStatus status;
+  std::string output;
   std::string errorOutput;
 };
 Detached runWithoutTerminal(const std::vector<std::string>& argv,
-                            std::chrono::milliseconds timeout = kPatience);
+                            std::chrono::milliseconds timeout = kPatience,
+                            const std::string& stdoutPath = "");
 
 }  // namespace e2e

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -20,6 +21,13 @@ e2e::Launch shell(const std::string& program, const std::filesystem::path& cwd) 
   launch.cwd = cwd.string();
   launch.env.push_back({"PATH", (cwd / "bin").string()});  // no parent program unless a test adds one
   return launch;
+}
+
+// An executable shell script, its folder made if need be.
+void writeScript(const std::filesystem::path& path, const std::string& body) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
 }
 
 bool menuShown(e2e::PtySession& s, const std::string& title) {
@@ -54,6 +62,44 @@ TEST(ShellEndToEnd, MenuScreenLooksAsDrawnAndAWrongKeySendsOnlyTheBell) {
   }
 }
 
+// What the terminal shows, as the console's cells (16 colours), with the date and the clock of the
+// menu's row 5 blanked: they change from run to run.
+con::Screen shownCells(const e2e::VirtualScreen& v, int rows = con::kRows) {
+  con::Screen s{};
+  for (int r = 1; r <= rows; ++r) {
+    for (int c = 1; c <= con::kCols; ++c) {
+      const e2e::CellView got = v.cell(r, c);
+      bool dated = r == 5 && ((c >= 7 && c <= 26) || (c >= 55 && c <= 74));
+      s[r - 1][c - 1] = dated ? con::Cell{' ', 7, 0}
+                              : con::Cell{con::unicodeToCp437(got.ch).value_or('?'),
+                                          static_cast<std::uint8_t>(got.fg < 0 ? 7 : got.fg + (got.blink ? 16 : 0)),
+                                          static_cast<std::uint8_t>(got.bg < 0 ? 0 : got.bg)};
+    }
+  }
+  return s;
+}
+
+// The cells of `rows` rows that differ from the picture (blanks by their background alone), "" when
+// none; the date and the clock left out.
+std::string unlike(const e2e::VirtualScreen& v, const std::string& pictureName, int rows = con::kRows) {
+  auto picture = test::goldenScreen(pictureName);
+  if (!picture) return "no picture " + pictureName;
+  const con::Screen shown = shownCells(v, rows);
+  std::string report;
+  int wrong = 0;
+  for (int r = 1; r <= rows; ++r) {
+    for (int c = 1; c <= con::kCols; ++c) {
+      if (r == 5 && ((c >= 7 && c <= 26) || (c >= 55 && c <= 74))) continue;
+      const con::Cell& want = (*picture)[r - 1][c - 1];
+      const con::Cell& got = shown[r - 1][c - 1];
+      if (got.ch != want.ch || got.bg != want.bg || (want.ch != ' ' && got.fg != want.fg)) {
+        if (wrong++ < 5) report += "cell " + std::to_string(r) + "," + std::to_string(c) + "\n";
+      }
+    }
+  }
+  return report;
+}
+
 // On a terminal whose description lists the repeat (xterm-256color), the menu goes out with
 // repeats and shows cell for cell as its picture, apart from the date and the clock.
 TEST(ShellEndToEnd, MenuDrawnWithRepeatsShowsCellForCellAsItsPicture) {
@@ -63,25 +109,44 @@ TEST(ShellEndToEnd, MenuDrawnWithRepeatsShowsCellForCellAsItsPicture) {
   e2e::PtySession s(launch);
   ASSERT_TRUE(menuShown(s, "ANY OTHER CURRENTLY DUE NOTE")) << s.screen().dump();
   EXPECT_NE(s.output().find("\u2593\x1b[79b"), std::string::npos) << "a row of shading, repeated";
-  auto picture = test::goldenScreen("creditors-menu");
-  ASSERT_TRUE(picture);
-  int wrong = 0;
-  for (int r = 1; r <= con::kRows; ++r) {
-    for (int c = 1; c <= con::kCols; ++c) {
-      if (r == 5 && ((c >= 7 && c <= 26) || (c >= 55 && c <= 74))) continue;  // date, clock
-      const con::Cell& want = (*picture)[r - 1][c - 1];
-      const e2e::CellView got = s.screen().cell(r, c);
-      bool blank = want.ch == ' ';
-      if (got.ch != con::cp437ToUnicode(want.ch) || got.bg != want.bg || (!blank && got.fg != want.fg)) {
-        ADD_FAILURE() << "cell " << r << "," << c;
-        if (++wrong == 5) return;
-      }
-    }
-  }
+  EXPECT_EQ(unlike(s.screen(), "creditors-menu"), "");
+}
+
+// In a window of 24 rows the menu and the work screen show their rows 1 to 24, and the program
+// works fully: row 25 is background only.
+TEST(ShellEndToEnd, TwentyFourRowsShowTheScreensAndWorkFully) {
+  test::TempDir dir;
+  e2e::Launch launch = shell("creditors", dir.path());
+  launch.rows = 24;
+  e2e::PtySession s(launch);
+  ASSERT_TRUE(menuShown(s, "ANY OTHER CURRENTLY DUE NOTE")) << s.screen().dump();
+  EXPECT_FALSE(s.screen().contains("enlarge"));
+  EXPECT_EQ(unlike(s.screen(), "creditors-menu", 24), "");
+  s.send("a");
+  ASSERT_TRUE(s.waitForText("TEST FORM: ENTRY ENT")) << s.screen().dump();
+  s.settle();
+  EXPECT_EQ(s.screen().text(24, 1, 7), "\u2593\u2593\u2593\u2593\u2593\u2593\u2593");
+  EXPECT_EQ(s.screen().cell(24, 8).ch, U'\u2588') << "the shadow on row 24, whole";
+  s.send(" ");
+  ASSERT_TRUE(menuShown(s, "ANY OTHER CURRENTLY DUE NOTE"));
+  EXPECT_EQ(unlike(s.screen(), "creditors-menu", 24), "");
+}
+
+// Where the locale's character set is not UTF-8, the menu keeps its shape: lines and boxes from the
+// terminal's line-drawing set, shading and the rest in ASCII, nothing beyond ASCII sent.
+TEST(ShellEndToEnd, MenuInALocaleWithoutUtf8KeepsItsShape) {
+  test::TempDir dir;
+  e2e::Launch launch = shell("creditors", dir.path());
+  launch.env.push_back({"LC_ALL", "C"});
+  e2e::PtySession s(launch);
+  ASSERT_TRUE(menuShown(s, "ANY OTHER CURRENTLY DUE NOTE")) << s.screen().dump();
+  EXPECT_EQ(std::count_if(s.output().begin(), s.output().end(), [](char c) { return c & 0x80; }), 0);
+  EXPECT_EQ(test::compareGolden("creditors-menu-narrow", shownCells(s.screen())), "");
 }
 
 TEST(ShellEndToEnd, NoticeFormsAndTheWayOut) {
   test::TempDir dir;
+  writeScript(dir.path() / "bin" / "liabilty", "echo decoy ran > DECOY.OUT");  // on PATH only
   e2e::PtySession s(shell("lenders", dir.path()));
   ASSERT_TRUE(menuShown(s, "CURRENTLY DUE BANK NOTES"));
   s.send("b");
@@ -103,24 +168,35 @@ TEST(ShellEndToEnd, NoticeFormsAndTheWayOut) {
   auto exit = s.waitExit();
   ASSERT_TRUE(exit);
   EXPECT_TRUE(exit->exited && exit->code == 0) << exit->describe() << " (no parent program: a quiet end)";
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "DECOY.OUT")) << "a program on PATH is never run";
   EXPECT_EQ(s.errorOutput(), "");
   EXPECT_EQ(e2e::restoredProblems(s), "");
 }
 
-TEST(ShellEndToEnd, EscStartsTheParentProgramOnAGivenBackTerminal) {
+TEST(ShellEndToEnd, EscStartsTheParentProgramFromBesideTheExecutableOnAGivenBackTerminal) {
   test::TempDir dir;
-  std::filesystem::create_directory(dir.path() / "bin");
-  const auto parent = dir.path() / "bin" / "assets";
-  { std::ofstream(parent) << "#!/bin/sh\necho parent ran > PARENT.OUT\n"; }
-  std::filesystem::permissions(parent, std::filesystem::perms::owner_all);
-  e2e::PtySession s(shell("receivables", dir.path()));
-  ASSERT_TRUE(menuShown(s, "ACCOUNTS, LOANS, AND NOTES"));
-  s.send("\x1b");
-  auto exit = s.waitExit();
-  ASSERT_TRUE(exit);
-  EXPECT_TRUE(exit->exited && exit->code == 0) << exit->describe();
-  EXPECT_TRUE(std::filesystem::exists(dir.path() / "PARENT.OUT"));
-  EXPECT_EQ(e2e::restoredProblems(s), "");
+  // The suite's own folder: a copy of the program with its parent beside it, in upper case; a
+  // decoy of the same name on PATH must never run.
+  const auto suite = dir.path() / "suite";
+  std::filesystem::create_directory(suite);
+  std::filesystem::copy_file(SHELL_DEMO, suite / "shell_demo");
+  writeScript(suite / "ASSETS", "echo parent ran > PARENT.OUT");
+  writeScript(dir.path() / "bin" / "assets", "echo decoy ran > DECOY.OUT");
+  for (bool small : {false, true}) {  // Esc at the menu, and at the notice of a small window
+    std::filesystem::remove(dir.path() / "PARENT.OUT");
+    e2e::Launch launch = shell("receivables", dir.path());
+    launch.argv[0] = (suite / "shell_demo").string();
+    if (small) launch.cols = 60;
+    e2e::PtySession s(launch);
+    ASSERT_TRUE(small ? s.waitForText("press Esc") : menuShown(s, "ACCOUNTS, LOANS, AND NOTES"));
+    s.send("\x1b");
+    auto exit = s.waitExit();
+    ASSERT_TRUE(exit);
+    EXPECT_TRUE(exit->exited && exit->code == 0) << exit->describe();
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "PARENT.OUT")) << (small ? "small window" : "menu");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "DECOY.OUT"));
+    EXPECT_EQ(e2e::restoredProblems(s), "");
+  }
 }
 
 TEST(ShellEndToEnd, FatalReportIsShownAndRepeatedOnStandardError) {

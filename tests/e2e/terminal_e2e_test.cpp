@@ -76,7 +76,6 @@ TEST(TerminalEndToEnd, ColourPairsAndBlinkingInEveryColourMode) {
       {"Linux console", "linux", "", false, true},
       {"unknown TERM falls back", "no-such-terminal-anywhere", "", false, false},
       {"TERM unset falls back", "", "", false, false},
-      {"TERM without cursor addressing falls back", "dumb", "", false, false},
   };
   for (const Case& c : cases) {
     Demo d(demoWith(c.term, c.colorterm));
@@ -140,7 +139,7 @@ TEST(TerminalEndToEnd, KeysAsTerminalsSendThemEvenSplitAcrossWrites) {
       {"Linux console F1 split", {"\x1b[", "[A"}, "00 3B"},
       {"delete split", {"\x1b[3", "~"}, "00 53"},
       {"page down", {"\x1b[6~"}, "00 51"},
-      {"ctrl+c is a key", {"\x03"}, "03"},
+      {"ctrl+a is a key", {"\x01"}, "01"},
       {"backspace 127", {"\x7f"}, "08"},
       {"enter", {"\r"}, "0D"},
   };
@@ -160,7 +159,6 @@ TEST(TerminalEndToEnd, KeysAsTerminalsSendThemEvenSplitAcrossWrites) {
       break;
     }
   }
-  EXPECT_TRUE(d.s.running()) << "ctrl+c did not end the program";
 }
 
 TEST(TerminalEndToEnd, TypingUtf8GivesCodePage437AndRefusesTheRest) {
@@ -306,8 +304,14 @@ TEST(TerminalEndToEnd, ASmallWindowShowsANoticeUntilItIsLargeEnough) {
   l.rows = 20;
   l.cols = 60;
   Demo d(l);
-  ASSERT_TRUE(d.s.waitForText("Please enlarge the window to 80 x 25")) << d.s.screen().dump();
-  EXPECT_EQ(trimmed(d.s.screen().rowText(10)).find_first_not_of(' '), 12u) << "centred";
+  ASSERT_TRUE(d.s.waitForText("Please enlarge the window to 80 x 24")) << d.s.screen().dump();
+  ASSERT_TRUE(d.s.waitForText("press Esc")) << "the notice says how to leave";
+  for (int row : {10, 11}) {  // two lines, each centred
+    const std::string text = trimmed(d.s.screen().rowText(row));
+    const int left = static_cast<int>(text.find_first_not_of(' '));
+    const int right = 60 - static_cast<int>(text.size());
+    EXPECT_LE(std::abs(left - right), 1) << "row " << row << ": " << text;
+  }
   int bells = d.s.screen().bells();
   d.s.send("x");  // not for a screen the user cannot see
   ASSERT_TRUE(d.s.waitFor([&](const VirtualScreen& v) { return v.bells() > bells; }));
@@ -318,8 +322,10 @@ TEST(TerminalEndToEnd, ASmallWindowShowsANoticeUntilItIsLargeEnough) {
   EXPECT_EQ(d.keyCount(), 0) << "the key pressed at the notice was not delivered";
   EXPECT_EQ(d.s.screen().cell(2, 2).ch, U'\u263A');
 
-  d.s.resize(25, 79);
-  ASSERT_TRUE(d.s.waitForText("Please enlarge"));
+  for (auto [rows, cols] : {std::pair{25, 79}, std::pair{23, 80}}) {
+    d.s.resize(rows, cols);
+    ASSERT_TRUE(d.s.waitForText("Please enlarge")) << rows << "x" << cols;
+  }
   d.s.resize(30, 100);
   ASSERT_TRUE(d.s.waitFor([](const VirtualScreen& v) { return v.contains("q quit") && !v.contains("enlarge"); }));
   EXPECT_EQ(d.s.screen().cell(1, 1).bg, 1);
@@ -327,6 +333,128 @@ TEST(TerminalEndToEnd, ASmallWindowShowsANoticeUntilItIsLargeEnough) {
   EXPECT_EQ(d.s.screen().cell(26, 1).bg, e2e::kDefault);
   d.s.send("k");
   ASSERT_TRUE(d.keysArrive(1));
+}
+
+// 80 x 24, the size most terminals open at: rows 1 to 24 of the screen, and everything works.
+TEST(TerminalEndToEnd, TwentyFourRowsShowTheScreenAndWorkFully) {
+  Launch l(CONSOLE_DEMO);
+  l.rows = 24;
+  Demo d(l);
+  ASSERT_TRUE(d.ready()) << d.s.screen().dump();
+  EXPECT_FALSE(d.s.screen().contains("enlarge"));
+  EXPECT_EQ(d.s.screen().cell(1, 1).ch, U'C');
+  EXPECT_EQ(d.s.screen().text(24, 1, 6), "q quit") << "row 24 whole, nothing of row 25 over it";
+  EXPECT_EQ(d.s.screen().cell(24, 1).bg, 7);
+  d.s.send("x");
+  ASSERT_TRUE(d.keysArrive(1));
+  EXPECT_EQ(d.lastKey(), "78");
+  d.s.send("l");
+  d.s.send("typed\r");
+  ASSERT_TRUE(d.s.waitFor([&](const VirtualScreen& v) { return v.text(19, 7, 14) == "74 79 70 65 64"; }))
+      << d.s.screen().dump();
+  EXPECT_EQ(d.s.screen().text(24, 1, 6), "q quit");
+  d.s.send("q");
+  auto exit = d.s.waitExit();
+  ASSERT_TRUE(exit && exit->exited && exit->code == 0);
+  EXPECT_EQ(e2e::restoredProblems(d.s), "");
+}
+
+// Below 80 x 24 the notice's Esc leaves as at the menu (the demo has no way out of its own, so it
+// ends), and Ctrl-C ends the program as everywhere.
+TEST(TerminalEndToEnd, FromTheNoticeEscLeavesAndCtrlCInterrupts) {
+  for (const char* key : {"\x1b", "\x03"}) {
+    Launch l(CONSOLE_DEMO);
+    l.rows = 20;
+    l.cols = 60;
+    Demo d(l);
+    ASSERT_TRUE(d.s.waitForText("Please enlarge"));
+    d.s.send(key);
+    auto exit = d.s.waitExit();
+    ASSERT_TRUE(exit) << "still running";
+    if (key[0] == '\x1b') {
+      EXPECT_TRUE(exit->exited && exit->code == 0) << exit->describe();
+    } else {
+      EXPECT_TRUE(exit->signaled && exit->signal == SIGINT) << exit->describe();
+    }
+    EXPECT_EQ(e2e::restoredProblems(d.s), "");
+  }
+}
+
+// Ctrl-C, Ctrl-Z and Ctrl-\ do what they do in every terminal program, run from a shell with job
+// control as a user runs it.
+TEST(TerminalEndToEnd, SignalKeysInterruptSuspendAndQuit) {
+  test::TempDir dir;  // for any core file
+  if (!std::filesystem::exists("/bin/bash")) GTEST_SKIP() << "no bash for job control";
+  {
+    // The shell's prompt and messages on the terminal (the harness takes standard error apart).
+    Launch l(std::vector<std::string>{"/bin/sh", "-c", "exec /bin/bash --norc --noprofile -i 2>&1"});
+    l.env.push_back({"PS1", "PROMPT$ "});
+    Demo d(l);
+    ASSERT_TRUE(d.s.waitForText("PROMPT$"));
+    d.s.send(std::string(CONSOLE_DEMO) + "\r");
+    ASSERT_TRUE(d.ready()) << d.s.screen().dump();
+
+    // Suspended: the terminal given back to the shell; continued: the screen drawn again whole.
+    d.s.send("\x1a");
+    ASSERT_TRUE(d.s.waitForText("Stopped")) << d.s.screen().dump();
+    EXPECT_FALSE(d.s.screen().altScreen());
+    EXPECT_TRUE(d.s.screen().cursorVisible());
+    std::size_t mark = d.s.mark();
+    d.s.send("fg\r");
+    ASSERT_TRUE(d.s.waitFor([&](const VirtualScreen& v) {
+      return v.altScreen() && d.s.outputSince(mark).find("CONSOLE DEMO") != std::string::npos;
+    })) << d.s.screen().dump();
+    d.s.settle();
+    EXPECT_EQ(d.s.screen().cell(2, 2).ch, U'\u263A');
+    d.s.send("x");
+    ASSERT_TRUE(d.keysArrive(1)) << "keys are read again (raw modes back)";
+
+    // Interrupted: the terminal given back and status 130.
+    d.s.send("\x03");
+    ASSERT_TRUE(d.s.waitFor([](const VirtualScreen& v) { return !v.altScreen(); }));
+    d.s.send("echo \"status $?\"\r");
+    ASSERT_TRUE(d.s.waitForText("status 130")) << d.s.screen().dump();
+    EXPECT_TRUE(d.s.screen().cursorVisible());
+  }
+  {
+    Launch l(CONSOLE_DEMO);
+    l.cwd = dir.path().string();
+    Demo d(l);
+    ASSERT_TRUE(d.ready());
+    d.s.send("\x1c");
+    auto exit = d.s.waitExit();
+    ASSERT_TRUE(exit);
+    EXPECT_TRUE(exit->signaled && exit->signal == SIGQUIT) << exit->describe();
+    EXPECT_EQ(e2e::restoredProblems(d.s), "");
+  }
+}
+
+// A terminal that cannot place the cursor is refused, and one without an alternate screen is left
+// with the cursor at the bottom-left in default colours and the normal character set.
+TEST(TerminalEndToEnd, DumbTerminalsAreRefusedAndPlainOnesLeftAtTheBottomLeft) {
+  {
+    Demo d(demoWith("dumb"));
+    auto exit = d.s.waitExit();
+    ASSERT_TRUE(exit);
+    EXPECT_TRUE(exit->exited && exit->code == 1) << exit->describe();
+    EXPECT_NE(d.s.errorOutput().find("\"dumb\" cannot place the cursor"), std::string::npos)
+        << d.s.errorOutput();
+    EXPECT_EQ(d.s.output().find('\x1b'), std::string::npos) << "nothing full-screen sent";
+  }
+  Launch l = demoWith("vt100");  // no alternate screen; a line-drawing set
+  l.env.push_back({"LC_ALL", "C"});
+  Demo d(l);
+  ASSERT_TRUE(d.ready());
+  d.s.send("q");
+  ASSERT_TRUE(d.s.waitExit());
+  EXPECT_EQ(d.s.screen().cursorRow(), 25);
+  EXPECT_EQ(d.s.screen().cursorCol(), 1);
+  EXPECT_EQ(d.s.screen().cell(25, 1).bg, e2e::kDefault);
+  const std::string& out = d.s.output();
+  ASSERT_NE(out.rfind('\x0e'), std::string::npos) << "lines drawn from the line-drawing set";
+  EXPECT_GT(out.rfind('\x0f'), out.rfind('\x0e')) << "the normal character set at the end";
+  EXPECT_EQ(d.s.screen().cell(24, 1).ch, U'q') << "the picture stays above";
+  EXPECT_EQ(d.s.screen().cell(2 + 0xC4 / 64, 1 + 0xC4 % 64).ch, U'\u2500') << "a line, from the line-drawing set";
 }
 
 TEST(TerminalEndToEnd, RedirectedStandardOutputDoesNotMatter) {
@@ -355,10 +483,12 @@ TEST(TerminalEndToEnd, StartingAnotherProgramHandsTheTerminalOverOrTakesItBack) 
   };
   write("demo-next", "#!/bin/sh\necho started > started.txt\n");
   write("demo-broken", "this is no program\n");
+  // Programs are started only from beside the running one: a copy of the demo sits with them.
+  std::filesystem::copy_file(CONSOLE_DEMO, dir.path() / "console_demo");
 
-  Launch l(CONSOLE_DEMO);
+  Launch l((dir.path() / "console_demo").string());
   l.cwd = dir.path().string();
-  l.env = {{"PATH", dir.path().string() + ":/usr/bin:/bin"}, {"DEMO_RUN", "demo-broken"}};
+  l.env = {{"PATH", "/usr/bin:/bin"}, {"DEMO_RUN", "demo-broken"}};
   {
     Demo d(l);
     ASSERT_TRUE(d.ready());

@@ -100,6 +100,12 @@ Event waitInput();
 // presses; off (the default) leaves the terminal's own text selection to the user.
 void setMouseReporting(bool on);
 
+// The user's way out where the program's screens cannot be seen (Esc at the notice of a window
+// too small): it runs instead of the wait that was asked to leave, and the program ends after it.
+// None set: the program just ends. A program whose menu does more on Esc (starts its parent)
+// sets the same here.
+void setWayOut(std::function<void()> routine);
+
 // Whether the terminal reports mouse presses at all (its description lists a mouse); without them
 // setMouseReporting does nothing and waitInput gives keys only.
 bool mouseAvailable();

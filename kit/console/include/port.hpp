@@ -34,7 +34,9 @@ struct MousePress {
 };
 
 struct Event {
-  enum class Kind { Timeout, Key, Mouse };
+  // Leave: the user asked to leave where the program's screens cannot be seen (Esc at the notice
+  // of a window too small to show them).
+  enum class Kind { Timeout, Key, Mouse, Leave };
   Kind kind = Kind::Timeout;
   std::string key;  // "" never; one byte, or byte 0 and a scan code
   MousePress press;

@@ -28,6 +28,7 @@ class ScriptedPort : public Port {
   ScriptedPort& keys(std::string_view typed);  // one key per byte
   ScriptedPort& key(const std::string& k);     // one key, extended keys too
   ScriptedPort& click(int row, int col);
+  ScriptedPort& leave();  // the user leaves where the screen cannot be seen (a small window)
   ScriptedPort& advance(std::chrono::seconds by);  // the clock moves on while the program waits
   bool scriptDone() const { return steps_.empty(); }
 

@@ -4,6 +4,11 @@
 #include <curses.h>
 #include <term.h>
 
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 #include "console.hpp"
@@ -23,13 +28,11 @@ bool flag(const char* name) { return tigetflag(name) > 0; }
 bool setUp(const char* name, int fd) {
   if (name == nullptr || *name == '\0') return false;
   int err = 0;
-  if (setupterm(name, fd, &err) != OK) return false;
-  if (str("cup").empty()) {  // cannot address the cursor: of no use to a full-screen program
-    del_curterm(cur_term);
-    return false;
-  }
-  return true;
+  return setupterm(name, fd, &err) == OK;
 }
+
+// A terminal that cannot place the cursor: of no use to a full-screen program.
+bool cannotAddress() { return str("cup").empty() || flag("hc"); }
 
 bool ansiCursor(const std::string& cup) {
   auto at = [&cup](int r, int c) { return withoutPadding(tiparm(cup.c_str(), r, c)); };
@@ -62,18 +65,53 @@ std::string withoutPadding(const char* s) {
   return out;
 }
 
-Capabilities loadCapabilities(int fd, const char* term, const char* colorterm) {
+bool localeIsUtf8() {
+  locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (user != static_cast<locale_t>(0)) {
+    const char* codeset = nl_langinfo_l(CODESET, user);
+    bool utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+    freelocale(user);
+    return utf8;
+  }
+  // A locale this system has not installed: its name still says the character set.
+  std::string name;
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') {
+      name = value;
+      break;
+    }
+  }
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name.find("utf-8") != std::string::npos || name.find("utf8") != std::string::npos;
+}
+
+Capabilities loadCapabilities(int fd, const char* term, const char* colorterm, bool utf8) {
   Capabilities caps;
   const char* names[] = {term, "xterm-256color", "ansi"};
   const char* found = nullptr;
   for (const char* name : names) {
-    if (setUp(name, fd)) {
+    if (!setUp(name, fd)) continue;
+    if (!cannotAddress()) {
       found = name;
       break;
+    }
+    del_curterm(cur_term);
+    if (name == term) {
+      caps.refusal = std::string("the terminal \"") + term +
+                     "\" cannot place the cursor, and this program draws a full screen; run it in a "
+                     "terminal that can (TERM=xterm-256color, for one)";
+      return caps;
     }
   }
   if (found == nullptr) {  // no terminal descriptions at all: what nearly every terminal takes
     caps.writer.colors = colourMode(16, colorterm);
+    caps.writer.narrow = !utf8;
+    if (!utf8) {
+      caps.writer.enterLineDrawing = "\x1b(0";
+      caps.writer.exitLineDrawing = "\x1b(B";
+      for (char c : std::string("jklmnqtuvwx")) caps.writer.lineDrawing[static_cast<std::size_t>(c)] = c;
+    }
     caps.enterScreen = "\x1b[?1049h";
     caps.exitScreen = "\x1b[?1049l";
     caps.autowrapOff = "\x1b[?7l";
@@ -95,6 +133,18 @@ Capabilities loadCapabilities(int fd, const char* term, const char* colorterm) {
   // description's rep is that form.
   std::string rep = str("rep");
   caps.writer.repeat = !rep.empty() && withoutPadding(tiparm(rep.c_str(), 'x', 5)) == "x\x1b[4b";
+  caps.writer.narrow = !utf8;
+  if (!utf8) {
+    // The line-drawing set, where the description has one; the pieces acsc does not map stay ASCII.
+    caps.writer.enterLineDrawing = str("smacs");
+    caps.writer.exitLineDrawing = str("rmacs");
+    caps.enableLineDrawing = str("enacs");
+    std::string acsc = str("acsc");
+    for (std::size_t i = 0; i + 1 < acsc.size(); i += 2) {
+      auto name = static_cast<unsigned char>(acsc[i]);
+      if (name < 128) caps.writer.lineDrawing[name] = acsc[i + 1];
+    }
+  }
   caps.enterScreen = str("smcup");
   caps.exitScreen = str("rmcup");
   caps.autowrapOff = str("rmam");
@@ -102,6 +152,7 @@ Capabilities loadCapabilities(int fd, const char* term, const char* colorterm) {
   caps.writer.lastCellWritable = !caps.autowrapOff.empty() || flag("xenl") || !flag("am");
   caps.resetColours = str("sgr0");
   if (caps.resetColours.empty()) caps.resetColours = "\x1b[m";
+  if (std::string s = str("el"); !s.empty()) caps.eraseToEnd = s;
   caps.mouse = !str("kmous").empty();
   if (std::string s = str("civis"); !s.empty()) caps.writer.hideCursor = s;
   if (std::string s = str("cnorm"); !s.empty()) caps.writer.showCursor = s;

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "scripted_console.hpp"
+
 namespace con::term {
 namespace {
 
-Capabilities load(const char* term) {
+Capabilities load(const char* term, bool utf8 = true) {
   int fd = ::open("/dev/null", O_RDWR);
-  Capabilities caps = loadCapabilities(fd, term, nullptr);
+  Capabilities caps = loadCapabilities(fd, term, nullptr, utf8);
   ::close(fd);
   return caps;
 }
@@ -24,6 +26,49 @@ TEST(Capabilities, RepeatsOnlyWhereTheDescriptionListsTheAnsiRepeat) {
     Capabilities caps = load(k.term);
     ASSERT_EQ(caps.description, k.term) << "no terminfo entry for " << k.term;
     EXPECT_EQ(caps.writer.repeat, k.repeat) << k.term;
+  }
+}
+
+// Outside UTF-8 the writer draws narrow, with the terminal's own way into its line-drawing set.
+TEST(Capabilities, ANarrowLocaleTakesTheLineDrawingSetFromTheDescription) {
+  struct Case {
+    const char* term;
+    std::string enter, exit, enable;
+  } cases[] = {{"xterm-256color", "\x1b(0", "\x1b(B", ""}, {"vt100", "\x0e", "\x0f", "\x1b(B\x1b)0"}};
+  for (const Case& k : cases) {
+    EXPECT_FALSE(load(k.term).writer.narrow) << k.term;
+    Capabilities caps = load(k.term, false);
+    EXPECT_TRUE(caps.writer.narrow) << k.term;
+    EXPECT_EQ(caps.writer.enterLineDrawing, k.enter) << k.term;
+    EXPECT_EQ(caps.writer.exitLineDrawing, k.exit) << k.term;
+    EXPECT_EQ(caps.enableLineDrawing, k.enable) << k.term;
+    for (char piece : std::string("jklmnqtuvwx")) {
+      EXPECT_EQ(caps.writer.lineDrawing[static_cast<std::size_t>(piece)], piece) << k.term << " " << piece;
+    }
+  }
+}
+
+// The character set is the user's locale's; a locale this system lacks is judged by its name.
+TEST(Capabilities, TheLocaleSaysWhetherTheCharacterSetIsUtf8) {
+  struct Case {
+    const char* locale;
+    bool utf8;
+  } cases[] = {{"C.UTF-8", true}, {"C", false}, {"POSIX", false}, {"xx_YY.UTF-8", true},
+               {"xx_YY.ISO-8859-1", false}};
+  for (const Case& k : cases) {
+    test::ScopedEnv all("LC_ALL", k.locale);
+    EXPECT_EQ(localeIsUtf8(), k.utf8) << k.locale;
+  }
+}
+
+// Unknown or missing descriptions fall back; one that is known and cannot place the cursor is
+// refused.
+TEST(Capabilities, TerminalsThatCannotPlaceTheCursorAreRefused) {
+  EXPECT_NE(load("dumb").refusal.find("\"dumb\" cannot place the cursor"), std::string::npos);
+  for (const char* term : {"no-such-terminal-anywhere", ""}) {
+    Capabilities caps = load(term);
+    EXPECT_EQ(caps.refusal, "") << term;
+    EXPECT_EQ(caps.description, "xterm-256color") << term;
   }
 }
 

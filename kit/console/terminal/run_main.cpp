@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <exception>
+#include <iostream>
 #include <string>
 
 #include "console.hpp"
@@ -69,6 +70,12 @@ int runMain(const std::function<void()>& program) {
   uninstall();  // the terminal is given back here, before anything goes to standard error
   if (!message.empty()) toStandardError(message);
   return status;
+}
+
+// The command line first: only a program with nothing on it opens the terminal.
+int runMain(int argc, char** argv, const ProgramInfo& info, const std::function<void()>& program) {
+  if (auto status = handleCommandLine(argc, argv, info, std::cout, std::cerr)) return *status;
+  return runMain(program);
 }
 
 }  // namespace con

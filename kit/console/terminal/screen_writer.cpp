@@ -7,6 +7,7 @@
 
 #include "colors.hpp"
 #include "cp437.hpp"
+#include "narrow_glyphs.hpp"
 
 namespace con::term {
 
@@ -70,6 +71,7 @@ void ScreenWriter::invalidate(int windowRows, int windowCols) {
   pen_ = Pen{};
   curRow_ = curCol_ = 0;
   cursorShown_ = -1;
+  lineDrawingOn_ = -1;
 }
 
 bool ScreenWriter::looksSame(const Shown& shown, const Cell& want) const {
@@ -185,7 +187,7 @@ void ScreenWriter::put(int row, int col, const Cell& cell, std::string& out) {
   } else {
     setPenFor(cell, out);
   }
-  appendUtf8(out, g);
+  appendGlyph(cell.ch, out);
   shown_[row - 1][col - 1] = Shown{g, cell.fg, cell.bg, true};
   if (col < kCols) {
     curCol_ = col + 1;
@@ -194,9 +196,37 @@ void ScreenWriter::put(int row, int col, const Cell& cell, std::string& out) {
   }
 }
 
+void ScreenWriter::appendGlyph(std::uint8_t ch, std::string& out) {
+  if (!options_.narrow) {
+    appendUtf8(out, glyphOf(ch));
+    return;
+  }
+  NarrowGlyph n = narrowGlyph(ch);
+  char drawn = n.ch;
+  bool inSet = false;
+  if (n.lineDrawing) {
+    char piece = options_.lineDrawing[static_cast<std::size_t>(n.ch)];
+    inSet = piece != 0 && !options_.enterLineDrawing.empty() && !options_.exitLineDrawing.empty();
+    drawn = inSet ? piece : asciiLinePiece(n.ch);
+  }
+  if (lineDrawingOn_ != (inSet ? 1 : 0)) {
+    out += inSet ? options_.enterLineDrawing : options_.exitLineDrawing;
+    lineDrawingOn_ = inSet ? 1 : 0;
+  }
+  out += drawn;
+}
+
+int ScreenWriter::glyphBytes(std::uint8_t ch) const {
+  return options_.narrow ? 1 : static_cast<int>(utf8Length(glyphOf(ch)));
+}
+
 void ScreenWriter::fullClear(const Screen& screen, std::string& out) {
   out += "\x1b[0m";
   pen_ = Pen{-1, -1, 0, 0};
+  if (options_.narrow && !options_.exitLineDrawing.empty()) {
+    out += options_.exitLineDrawing;
+    lineDrawingOn_ = 0;
+  }
   curRow_ = curCol_ = 0;
   // The background most cells have is the one to clear with; then most blanks need no writing.
   std::array<int, 8> bgCount{};
@@ -221,7 +251,7 @@ void ScreenWriter::fullClear(const Screen& screen, std::string& out) {
     out += "\x1b[H\x1b[2J";
     curRow_ = curCol_ = 1;
     setPen(fg, bg, 0, out);
-    for (int r = 1; r <= kRows; ++r) {
+    for (int r = 1; r <= rows(); ++r) {
       moveTo(r, 1, out);
       out += "\x1b[80X";
     }
@@ -242,7 +272,7 @@ void ScreenWriter::fullClear(const Screen& screen, std::string& out) {
 // that follows where the terminal repeats characters.
 void ScreenWriter::pass(const Screen& screen, const std::function<bool(int, int)>& selected,
                         std::string& out) {
-  for (int r = 0; r < kRows; ++r) {
+  for (int r = 0; r < rows(); ++r) {
     const Row& want = screen[static_cast<std::size_t>(r)];
     const Pending pending = [&](int k) {
       return !looksSame(shown_[r][k], want[static_cast<std::size_t>(k)]) && selected(r, k);
@@ -257,7 +287,7 @@ void ScreenWriter::pass(const Screen& screen, const std::function<bool(int, int)
         c = next;
         continue;
       }
-      if (r == kRows - 1 && c == kCols - 1 && !options_.lastCellWritable) {
+      if (isLastCell(r, c) && !options_.lastCellWritable) {
         ++c;  // writing it would scroll the whole screen
         continue;
       }
@@ -278,7 +308,7 @@ int ScreenWriter::runEnd(const Row& want, int r, int c, const Pending& pending) 
     bool alike = blank ? isBlank(cell) && (cell.bg & 7) == (first.bg & 7)
                        : cell.ch == first.ch && cell.fg == first.fg && (cell.bg & 7) == (first.bg & 7);
     if (!alike) break;
-    if (r == kRows - 1 && k == kCols - 1 && !options_.lastCellWritable) break;
+    if (isLastCell(r, k) && !options_.lastCellWritable) break;
     if (pending(k)) {
       last = k;
     } else if (!looksSame(shown_[r][k], cell)) {
@@ -308,7 +338,7 @@ int ScreenWriter::eraseBlanks(const Row& want, int r, int c, const Pending& pend
   const int eraseCost = (toEnd ? kEraseToEndBytes : csiBytes(n)) + (moreOnRow ? kStepPastBytes : 0);
   int writeCost = n;
   if (options_.repeat && n > 1) writeCost = std::min(writeCost, 1 + csiBytes(n - 1));
-  const bool lastCell = r == kRows - 1 && c == kCols - 1;
+  const bool lastCell = isLastCell(r, c);
   if (eraseCost >= writeCost && !(lastCell && !options_.lastCellWritable)) return c;
 
   moveTo(r + 1, c + 1, out);
@@ -341,7 +371,7 @@ void ScreenWriter::rewriteBefore(const Row& want, int r, int c, std::string& out
       fits = fits && pen_.fg == color::steady(g.fg) && pen_.bg == (g.bg & 7) &&
              pen_.blink == (color::blinks(g.fg) ? 1 : 0) && pen_.bold == bold;
     }
-    cost += utf8Length(glyphOf(g.ch));
+    cost += static_cast<std::size_t>(glyphBytes(g.ch));
   }
   if (fits && cost <= moveSequence(r + 1, c + 1).size()) {
     for (int k = curCol_ - 1; k < c; ++k) put(r + 1, k + 1, want[static_cast<std::size_t>(k)], out);
@@ -357,8 +387,7 @@ int ScreenWriter::writeRun(const Row& want, int r, int c, const Pending& pending
   const int last = runEnd(want, r, c, pending);
   const int repeats = last - c;
   if (repeats == 0) return c + 1;
-  const int glyphBytes = static_cast<int>(utf8Length(glyphOf(cell.ch)));
-  if (csiBytes(repeats) >= repeats * glyphBytes) return c + 1;  // written one by one instead
+  if (csiBytes(repeats) >= repeats * glyphBytes(cell.ch)) return c + 1;  // one by one instead
   appendCsi(out, repeats, 'b');
   for (int k = c + 1; k <= last; ++k) shown_[r][k] = shown_[r][c];
   if (last < kCols - 2) {
@@ -383,7 +412,7 @@ void ScreenWriter::passByColour(const Screen& screen, std::string& out) {
   auto keyOf = [](const Cell& c) { 
     return (color::steady(c.fg) * 8 + (c.bg & 7)) * 2 + (color::blinks(c.fg) ? 1 : 0);
   };
-  for (int r = 0; r < kRows; ++r) {
+  for (int r = 0; r < rows(); ++r) {
     for (int c = 0; c < kCols; ++c) {
       const Cell& cell = screen[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
       if (looksSame(shown_[r][c], cell) || isBlank(cell)) continue;
@@ -402,7 +431,7 @@ void ScreenWriter::passByColour(const Screen& screen, std::string& out) {
       }
     }
   }
-  for (int r = 0; r < kRows; ++r) {
+  for (int r = 0; r < rows(); ++r) {
     for (int c = 0; c < kCols; ++c) {
       const Cell& cell = screen[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
       if (looksSame(shown_[r][c], cell) || !isBlank(cell)) continue;
@@ -427,7 +456,7 @@ void ScreenWriter::render(const Screen& screen, int cursorRow, int cursorCol, bo
                           std::string& out) {
   if (!valid_) fullClear(screen, out);
   int changed = 0;
-  for (int r = 0; r < kRows; ++r) {
+  for (int r = 0; r < rows(); ++r) {
     for (int c = 0; c < kCols; ++c) {
       changed += !looksSame(shown_[r][c], screen[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
     }
@@ -451,7 +480,7 @@ void ScreenWriter::render(const Screen& screen, int cursorRow, int cursorCol, bo
   }
 
   if (cursorVisible) {
-    const int row = std::clamp(cursorRow, 1, kRows);
+    const int row = std::clamp(cursorRow, 1, rows());
     const int col = std::clamp(cursorCol, 1, kCols);
     moveTo(row, col, out);
     // A visible cursor is where the user types, and typing echoes in the colours already there

@@ -9,6 +9,8 @@
 // blinks.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -30,6 +32,14 @@ struct WriterOptions {
   // The terminal repeats the character before (terminfo rep, in its ANSI form ESC [ n b), so a
   // run of one glyph in one colour costs the glyph and a short sequence.
   bool repeat = false;
+  // The terminal's character set is not UTF-8: glyphs go out as narrowGlyph gives them, the line
+  // pieces through the terminal's line-drawing set where it has one.
+  bool narrow = false;
+  // The line-drawing set: in and out of it (terminfo smacs, rmacs), and what draws each piece
+  // there by its VT100 name (terminfo acsc; 0 where the terminal has no such piece).
+  std::string enterLineDrawing;
+  std::string exitLineDrawing;
+  std::array<char, 128> lineDrawing{};
   // Cursor visibility (terminfo civis, cnorm).
   std::string hideCursor = "\x1b[?25l";
   std::string showCursor = "\x1b[?25h";
@@ -48,7 +58,7 @@ class ScreenWriter {
   explicit ScreenWriter(WriterOptions options = {});
 
   // The next render draws everything, for a window of this size (the 80x25 screen sits at its
-  // top left and the rest of a larger window is cleared).
+  // top left and the rest of a larger window is cleared; a window of 24 rows shows rows 1-24).
   void invalidate(int windowRows = kRows, int windowCols = kCols);
 
   // Appends the bytes that make the terminal show `screen`, with the cursor at row, col (1-based)
@@ -80,6 +90,10 @@ class ScreenWriter {
     bool known = false;
   };
 
+  // The rows the window shows: all 25, or 24 in a window of 24 rows (row 25 is background only).
+  int rows() const { return std::min(kRows, windowRows_); }
+  // The terminal's last cell, where writing may scroll.
+  bool isLastCell(int r, int c) const { return r == rows() - 1 && c == kCols - 1; }
   bool looksSame(const Shown& shown, const Cell& want) const;
   void fullClear(const Screen& screen, std::string& out);
   void setPen(int fg, int bg, int blink, std::string& out);
@@ -87,6 +101,8 @@ class ScreenWriter {
   void setBackground(int bg, std::string& out);
   void moveTo(int row, int col, std::string& out);
   void put(int row, int col, const Cell& cell, std::string& out);
+  void appendGlyph(std::uint8_t ch, std::string& out);
+  int glyphBytes(std::uint8_t ch) const;
   // The steps of a pass over the rows; each returns the column after what it drew.
   using Pending = std::function<bool(int col)>;
   void pass(const Screen& screen, const std::function<bool(int, int)>& selected, std::string& out);
@@ -106,6 +122,7 @@ class ScreenWriter {
   int curRow_ = 0;  // 0: not known
   int curCol_ = 0;
   int cursorShown_ = -1;  // -1: not known
+  int lineDrawingOn_ = -1;  // -1: not known
 };
 
 }  // namespace con::term

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 
 #include "cp437.hpp"
+#include "terminal/narrow_glyphs.hpp"
 #include "screen_util.hpp"
 #include "virtual_screen.hpp"
 
@@ -23,9 +25,34 @@ struct Terminal {
   e2e::VirtualScreen v;
 };
 
+// The glyph a terminal shows for a cell: code page 437 as Unicode, or where the writer is narrow
+// its ASCII stand-in or the line piece the emulator draws from the DEC line-drawing set.
+char32_t expectedGlyph(std::uint8_t ch, const WriterOptions* narrow) {
+  if (narrow == nullptr || !narrow->narrow) return ch == 0 ? U' ' : cp437ToUnicode(ch);
+  NarrowGlyph n = narrowGlyph(ch);
+  if (!n.lineDrawing) return static_cast<char32_t>(n.ch);
+  if (narrow->enterLineDrawing.empty()) return static_cast<char32_t>(asciiLinePiece(n.ch));
+  const std::string pieces = "jklmnqtuvwx";
+  const char32_t drawn[] = {U'\u2518', U'\u2510', U'\u250C', U'\u2514', U'\u253C', U'\u2500',
+                            U'\u251C', U'\u2524', U'\u2534', U'\u252C', U'\u2502'};
+  return drawn[pieces.find(n.ch)];
+}
+
+// The line-drawing set as xterm's description gives it.
+WriterOptions narrowOptions(bool lineDrawing) {
+  WriterOptions o;
+  o.narrow = true;
+  if (lineDrawing) {
+    o.enterLineDrawing = "\x1b(0";
+    o.exitLineDrawing = "\x1b(B";
+    for (char c : std::string("jklmnqtuvwx")) o.lineDrawing[static_cast<std::size_t>(c)] = c;
+  }
+  return o;
+}
+
 // Differences between what the emulator shows and the screen, "" when none.
 std::string differences(const e2e::VirtualScreen& v, const Screen& s, ColorMode mode,
-                        bool skipLastCell = false) {
+                        bool skipLastCell = false, const WriterOptions* narrow = nullptr) {
   std::ostringstream out;
   int shown = 0;
   for (int r = 1; r <= kRows; ++r) {
@@ -33,7 +60,7 @@ std::string differences(const e2e::VirtualScreen& v, const Screen& s, ColorMode 
       if (skipLastCell && r == kRows && c == kCols) continue;
       const Cell& want = s[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
       e2e::CellView got = v.cell(r, c);
-      char32_t glyph = want.ch == 0 ? U' ' : cp437ToUnicode(want.ch);
+      char32_t glyph = expectedGlyph(want.ch, narrow);
       bool blank = glyph == U' ';
       bool ok = got.ch == glyph && got.bg == (want.bg & 7) && got.width == 1;
       if (!blank) {
@@ -112,6 +139,11 @@ std::vector<Variant> variants() {
   v.push_back({"autowrap on", deferredWrap, false});
   deferredWrap.repeat = true;
   v.push_back({"autowrap on, repeat", deferredWrap, false});
+  for (bool lineDrawing : {true, false}) {  // a character set other than UTF-8
+    WriterOptions narrow = narrowOptions(lineDrawing);
+    narrow.repeat = true;
+    v.push_back({lineDrawing ? "narrow, line drawing" : "narrow, ASCII lines", narrow, true});
+  }
   WriterOptions absolute;  // a terminal whose cursor addressing is not the ANSI one
   absolute.cursorAddress = [](int r, int c) {
     return "\x1b[" + std::to_string(r) + ";" + std::to_string(c) + "f";
@@ -138,7 +170,7 @@ TEST(ScreenWriter, EveryScreenInASeriesOfChangesShowsExactlyInAnEmulator) {
       bool visible = maker.pick(2) == 0;
       std::string out = writer.render(s, row, col, visible);
       t.v.feed(out);
-      ASSERT_EQ(differences(t.v, s, variant.options.colors), "")
+      ASSERT_EQ(differences(t.v, s, variant.options.colors, false, &variant.options), "")
           << nameOf(variant) << ", frame " << frame;
       ASSERT_EQ(t.v.bells(), 0) << "a glyph went out as a control code";
       EXPECT_EQ(t.v.cursorVisible(), visible);
@@ -382,6 +414,26 @@ TEST(ScreenWriter, EveryScreenPictureDrawnWithRepeatsReadsBackCellForCell) {
         EXPECT_EQ(differences(t.v, *picture, mode), "") << name;
         EXPECT_LT(out.size(), plain) << name;
       }
+    }
+  }
+}
+
+// Where the character set is not UTF-8, every screen keeps its shape: lines and boxes from the
+// line-drawing set (or ASCII lines without one), the rest ASCII, and no byte beyond ASCII sent.
+TEST(ScreenWriter, NarrowScreensKeepTheirShapeInAsciiAndLinePieces) {
+  for (const char* name : {"creditors-menu", "creditors-entry-form"}) {
+    auto picture = test::goldenScreen(name);
+    ASSERT_TRUE(picture) << name;
+    for (bool lineDrawing : {true, false}) {
+      WriterOptions o = narrowOptions(lineDrawing);
+      o.repeat = true;
+      std::string out = ScreenWriter(o).render(*picture, 1, 1, false);
+      Terminal t;
+      t.v.feed(out);
+      EXPECT_EQ(differences(t.v, *picture, ColorMode::Indexed16, false, &o), "") << name;
+      EXPECT_EQ(std::count_if(out.begin(), out.end(), [](char c) { return c & 0x80; }), 0) << name;
+      EXPECT_EQ(t.v.cell(2, 27).ch, lineDrawing ? U'\u250C' : U'+') << name;
+      EXPECT_EQ(t.v.cell(1, 1).ch, U'#') << name << ": shading";
     }
   }
 }

@@ -79,7 +79,11 @@ std::unique_ptr<TerminalPort> TerminalPort::open() {
     throw NoTerminal(std::string("this program runs on a terminal, and /dev/tty is not one (") +
                      std::strerror(e) + ")");
   }
-  Capabilities caps = loadCapabilities(fd, std::getenv("TERM"), std::getenv("COLORTERM"));
+  Capabilities caps = loadCapabilities(fd, std::getenv("TERM"), std::getenv("COLORTERM"), localeIsUtf8());
+  if (!caps.refusal.empty()) {
+    ::close(fd);
+    throw NoTerminal(caps.refusal);
+  }
   std::unique_ptr<TerminalPort> port(new TerminalPort(fd, saved, std::move(caps)));
   port->enter();
   return port;
@@ -98,8 +102,10 @@ TerminalPort::TerminalPort(int fd, const termios& saved, Capabilities caps)
   raw_.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
                                          IXON | IXOFF);
   raw_.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  // ISIG off: Ctrl+C and Ctrl+Z are keys like any other, never a way out that skips the restore.
-  raw_.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  // ISIG stays: Ctrl+C, Ctrl+Z and Ctrl+\ (or what the user set with stty) interrupt, suspend and
+  // quit as in every terminal program, and the signal handlers give the terminal back first.
+  // Records reach the system as they are confirmed, so an interrupt loses nothing confirmed.
+  raw_.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
   raw_.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
   raw_.c_cflag |= CS8;
   raw_.c_cc[VMIN] = 1;
@@ -117,18 +123,20 @@ TerminalPort::~TerminalPort() {
 }
 
 std::string TerminalPort::enterBytes() const {
-  std::string s = caps_.enterScreen + caps_.autowrapOff + caps_.writer.hideCursor;
+  std::string s = caps_.enterScreen + caps_.enableLineDrawing + caps_.autowrapOff + caps_.writer.hideCursor;
   if (mouse_) s += kMouseOn;
   return s;
 }
 
+// Default colours, the normal character set, the cursor shown at the bottom-left; then the user's
+// own screen back. Without an alternate screen the picture stays, and the shell's prompt comes on
+// a cleared bottom row beneath it.
 std::string TerminalPort::leaveBytes() const {
-  std::string s = caps_.resetColours + kMouseOff + caps_.autowrapOn + caps_.writer.showCursor;
-  if (caps_.exitScreen.empty()) {
-    s += "\x1b[H\x1b[2J";  // no alternate screen: at least leave a clean one
-  } else {
-    s += caps_.exitScreen;
-  }
+  std::string s = caps_.resetColours + caps_.writer.exitLineDrawing + kMouseOff + caps_.autowrapOn +
+                  caps_.writer.showCursor;
+  s += caps_.writer.cursorAddress ? caps_.writer.cursorAddress(windowRows_, 1) : ansiAddress(windowRows_, 1);
+  s += caps_.eraseToEnd;
+  s += caps_.exitScreen;
   return s;
 }
 
@@ -203,8 +211,10 @@ void TerminalPort::updateSize() {
   }
   // A terminal that does not tell its size (0 x 0) is taken to be large enough.
   bool known = rows > 0 && cols > 0;
-  tooSmall_ = known && (rows < kRows || cols < kCols);
+  tooSmall_ = known && (rows < kFewestRows || cols < kCols);
+  windowRows_ = known ? rows : kRows;
   writer_.invalidate(known ? rows : kRows, known ? cols : kCols);
+  if (entered_) rearm();  // the way out's bottom row is the window's
   if (tooSmall_) {
     showNotice(rows, cols);
   } else {
@@ -213,7 +223,7 @@ void TerminalPort::updateSize() {
 }
 
 void TerminalPort::showNotice(int rows, int cols) {
-  std::string out = caps_.resetColours + "\x1b[H\x1b[2J" + caps_.writer.hideCursor;
+  std::string out = caps_.resetColours + caps_.writer.exitLineDrawing + "\x1b[H\x1b[2J" + caps_.writer.hideCursor;
   auto lines = wrap(kTooSmall, cols);
   int top = std::max(1, (rows - static_cast<int>(lines.size())) / 2 + 1);
   for (std::size_t i = 0; i < lines.size() && top + static_cast<int>(i) <= rows; ++i) {
@@ -279,6 +289,11 @@ Event TerminalPort::waitUntil(const Clock::time_point* deadline) {
     if (lost_) throw ProgramEnd{1, "The terminal was closed."};
     checkSignals();
     while (auto in = decoder_.next(std::chrono::steady_clock::now())) {
+      if (tooSmall_ && in->kind == Input::Kind::Key && in->key == key::Esc) {
+        Event e;
+        e.kind = Event::Kind::Leave;  // the notice's way out
+        return e;
+      }
       if (in->kind == Input::Kind::Refused || (tooSmall_ && in->kind == Input::Kind::Key)) {
         // Answered with the bell: a character code page 437 lacks, or a key pressed while the
         // screen cannot be seen.

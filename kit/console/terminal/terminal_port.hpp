@@ -24,7 +24,7 @@ struct NoTerminal : std::runtime_error {
 
 class TerminalPort final : public Port {
  public:
-  // Throws NoTerminal when /dev/tty cannot be opened or is not a terminal.
+  // Throws NoTerminal when /dev/tty cannot be opened, is not a terminal, or cannot place the cursor.
   static std::unique_ptr<TerminalPort> open();
   ~TerminalPort() override;
   TerminalPort(const TerminalPort&) = delete;
@@ -40,8 +40,11 @@ class TerminalPort final : public Port {
   bool mouseAvailable() const override { return caps_.mouse; }
   void startProgram(const std::string& path) override;
 
-  // The notice shown while the window is smaller than 80 x 25.
-  static constexpr const char* kTooSmall = "Please enlarge the window to 80 x 25";
+  // The fewest rows that show the whole screen: row 25 is background only.
+  static constexpr int kFewestRows = kRows - 1;
+  // The notice shown while the window is smaller than 80 x 24; Esc there leaves the program.
+  static constexpr const char* kTooSmall =
+      "Please enlarge the window to 80 x 24 - or press Esc to leave the program";
 
  private:
   TerminalPort(int fd, const termios& saved, Capabilities caps);
@@ -70,6 +73,7 @@ class TerminalPort final : public Port {
   Screen last_{};
   int lastRow_ = 1;
   int lastCol_ = 1;
+  int windowRows_ = kRows;  // for leaving the cursor at the bottom-left
   bool lastCursorVisible_ = false;
   bool presented_ = false;
   bool bellPending_ = false;
