@@ -28,7 +28,9 @@ class KeepEveryRecordPort : public con::Port {
   con::Event wait(con::Clock::time_point) override { return next(); }
   con::Event waitForever() override { return next(); }
   con::Clock::time_point now() override { return con::Clock::time_point{} + std::chrono::hours(24 * 365 * 30); }
+  void beginToneGroup() override {}
   void tone(double, double) override {}
+  void finishTones() override {}
   void bell() override {}
   void enableMouse(bool) override {}
   void startProgram(const std::string&) override {}

@@ -66,7 +66,7 @@ std::vector<double> keyLatency(e2e::PtySession& s, const std::string& key, const
 
 // The fewest bytes that draw a screen row by row from a cleared one, as a yardstick for the
 // writer: the clear (in the best background), then each run of one glyph in one colour that the
-// clear did not already draw, its glyph (repeated with rep where that is shorter), the shortest
+// clear did not already draw, its glyph (repeated with rep where it is one byte and that is shorter), the shortest
 // colour change before it and the shortest move to it.
 std::size_t floorBytes(const con::Screen& s, bool repeat) {
   auto digits = [](int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; };
@@ -111,7 +111,8 @@ std::size_t floorBytes(const con::Screen& s, bool repeat) {
         }
         bg = cell.bg & 7;
         int g = glyphBytes(cell);
-        bytes += static_cast<std::size_t>(repeat && n > 1 ? std::min(n * g, g + csi(n - 1)) : n * g);
+        // Only a glyph of one byte can be repeated (multiplexers repeat no multi-byte character).
+        bytes += static_cast<std::size_t>(repeat && n > 1 && g == 1 ? std::min(n * g, g + csi(n - 1)) : n * g);
         row = r + 1;
         col = c + n + 1;
         c += n;
@@ -137,7 +138,7 @@ int main(int argc, char** argv) {
   }
 
   std::printf("Screen writer alone, every screen picture, 16 colours, bytes: without rep, with\n"
-              "rep, and the row-by-row floor with rep (target: menus at most 2,100, the rest within 10%%):\n");
+              "rep, and the row-by-row floor with rep (target: within 10%% of the floor):\n");
   for (const char* name : {"chattels-menu", "creditors-menu", "lenders-menu", "receivables-menu",
                            "chattels-work", "creditors-work", "lenders-work", "receivables-work",
                            "creditors-entry-form", "lenders-entry-form", "creditors-review",
@@ -152,8 +153,7 @@ int main(int argc, char** argv) {
       bytes[repeat] = w.render(*s, 1, 1, false).size();
     }
     std::size_t floor = floorBytes(*s, true);
-    bool menu = std::strstr(name, "-menu") != nullptr;
-    bool met = menu ? bytes[1] <= 2100 : bytes[1] * 10 <= floor * 11;
+    bool met = bytes[1] * 10 <= floor * 11;
     std::printf("  %-22s %6zu %6zu %6zu  %+5.1f%%  %s\n", name, bytes[0], bytes[1], floor,
                 100.0 * (static_cast<double>(bytes[1]) / static_cast<double>(floor) - 1), met ? "met" : "MISSED");
   }

@@ -20,8 +20,9 @@ class EntryUse {
   // the limit box has closed the form.
   After write(const Values& record) {
     if (counter_ == 1) {
+      confirmRecordLine(program_.form, record);
       if (mode_ == EntryMode::NewFile) {
-        con::openForOutput(kDataFileNumber, program_.program.dataFile);
+        con::openForOutputKeepingBackup(kDataFileNumber, program_.program.dataFile);
       } else {
         con::openForAppend(kDataFileNumber, program_.program.dataFile);
       }

@@ -7,9 +7,9 @@
 //   tone; L writes the record and takes the next (work area cleared), F writes it and ends, C runs
 //   correction mode and shows the choice bar again, any other key the wrong-key tune.
 //
-// Writing: the first record confirmed in one use opens the data file, with replace (openForOutput) in
-// EntryMode::NewFile and at its end (openForAppend) in EntryMode::Append; nothing on disk changes
-// before it. In NewFile one use takes at most kEntryLimit records: the last brings up the limit box,
+// Writing: the first record confirmed in one use opens the data file, with replace in
+// EntryMode::NewFile (openForOutputKeepingBackup: a file that holds records is kept as its .BAK)
+// and at its end (openForAppend) in EntryMode::Append; nothing on disk changes before it. In NewFile one use takes at most kEntryLimit records: the last brings up the limit box,
 // any key, every file closed, the session ends. Append has no limit. The session closes every file
 // when it ends.
 //

@@ -17,8 +17,10 @@ std::size_t fieldAt(const Form& form, std::size_t i) { return form.fileOrder.emp
 
 }  // namespace
 
-void writeRecordLine(int file, const Form& form, const Values& record) {
-  std::vector<kit::Item> items;
+namespace {
+
+// The items of a record's line; false (console error 6 raised) when an Integer is out of range.
+bool recordItems(const Form& form, const Values& record, std::vector<kit::Item>& items) {
   items.reserve(form.fields.size());
   for (std::size_t i = 0; i < form.fields.size(); ++i) {
     const std::size_t f = fieldAt(form, i);
@@ -30,14 +32,26 @@ void writeRecordLine(int file, const Form& form, const Values& record) {
         const double rounded = std::round(std::get<double>(value));
         if (!(rounded >= -32768 && rounded <= 32767)) {
           con::raise(con::err::Overflow);
-          return;
+          return false;
         }
         items.push_back(kit::integerItem(static_cast<std::int16_t>(rounded)));
         break;
       }
     }
   }
-  kit::writeRecord(file, items);
+  return true;
+}
+
+}  // namespace
+
+void writeRecordLine(int file, const Form& form, const Values& record) {
+  std::vector<kit::Item> items;
+  if (recordItems(form, record, items)) kit::writeRecord(file, items);
+}
+
+void confirmRecordLine(const Form& form, const Values& record) {
+  std::vector<kit::Item> items;
+  if (recordItems(form, record, items)) con::confirmLine(kit::encodeRecord(items));
 }
 
 namespace {
@@ -67,7 +81,7 @@ Values readRecordLine(int file, const Form& form) {
   return inTableOrder;
 }
 
-void openScratchFile() { con::openForOutput(kScratchFileNumber, kScratchFile); }
+void openScratchFile() { con::openFreshForOutput(kScratchFileNumber, kScratchFile); }
 
 void replaceDataFile(std::string_view dataFile, bool anythingKept) {
   con::closeAll();

@@ -22,13 +22,18 @@ inline constexpr std::string_view kScratchFile = "TEMP.DAT";
 // of range raises console error 6, the record is not written).
 void writeRecordLine(int file, const Form& form, const Values& record);
 
+// Hands the record's line to the console before its file is opened: should the open fail, the
+// fatal report on standard error still gives the user the record (con::confirmLine).
+void confirmRecordLine(const Form& form, const Values& record);
+
 // Reads the next record of an input file, field by field in file order by the stored types; the
 // values come back in table order. A record cut short or a number that is not a number is a console
 // error (the program's fatal report), never a half-understood record. Computed fields hold what the
 // file held: recompute them where the program trusts only its own product.
 Values readRecordLine(int file, const Form& form);
 
-// Opens TEMP.DAT for output as file 2: a new, empty file.
+// Opens TEMP.DAT for output as file 2: a new, empty file, made afresh (a stale one or a link of
+// that name is removed first, never written through).
 void openScratchFile();
 
 // Puts the kept records in the data file's place: closes every file; with anything kept, TEMP.DAT

@@ -1,5 +1,6 @@
 #include "recordline.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -15,26 +16,51 @@ Item integerItem(std::int16_t value) { return Item{Item::Kind::Integer, {}, stat
 
 // --- writing ------------------------------------------------------------------------------------
 
-std::string numberText(double value) {
-  if (value == 0 || std::isnan(value)) return "0";  // no "-0"
+namespace {
+
+// Number text into a buffer of at least 32 bytes; returns its end. Sixteen significant digits, as
+// the statement printer has always been given; seventeen for the few values that sixteen would
+// not bring back (they would read back as another number, or as none: 1.7976931348623157E308
+// rounded to sixteen digits is beyond the largest double).
+char* putNumberText(char* out, double value) {
+  if (value == 0 || std::isnan(value)) {  // no "-0"
+    *out = '0';
+    return out + 1;
+  }
   // Independent of the locale: a decimal comma must never reach a record line.
-  char buffer[40];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 16);
-  std::string s(buffer, result.ptr);
-  for (char& c : s) {
-    if (c == 'e') c = 'E';
+  char* end = std::to_chars(out, out + 32, value, std::chars_format::general, 16).ptr;
+  double back = 0;
+  auto read = std::from_chars(out, end, back);
+  if (read.ec != std::errc() || back != value) {
+    end = std::to_chars(out, out + 32, value, std::chars_format::general, 17).ptr;
+  }
+  for (char* c = out; c != end; ++c) {
+    if (*c == 'e') *c = 'E';
   }
   // The general form drops trailing fraction zeros and a bare point; what is left is the leading
   // zero.
-  if (s.rfind("0.", 0) == 0) s.erase(0, 1);
-  if (s.rfind("-0.", 0) == 0) s.erase(1, 1);
-  return s;
+  char* digits = out + (*out == '-' ? 1 : 0);
+  if (digits[0] == '0' && digits[1] == '.') {
+    std::copy(digits + 1, end, digits);
+    --end;
+  }
+  return end;
+}
+
+}  // namespace
+
+std::string numberText(double value) {
+  char buffer[32];
+  return std::string(buffer, putNumberText(buffer, value));
 }
 
 std::string integerText(std::int16_t value) { return std::to_string(value); }
 
 std::string encodeRecord(const std::vector<Item>& items) {
+  std::size_t size = 0;
+  for (const Item& item : items) size += item.text.size() + 32;
   std::string line;
+  line.reserve(size);
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i > 0) line += ',';
     const Item& item = items[i];
@@ -44,14 +70,24 @@ std::string encodeRecord(const std::vector<Item>& items) {
         line += item.text;
         line += '"';
         break;
-      case Item::Kind::Double: line += numberText(item.number); break;
+      case Item::Kind::Double: {
+        char buffer[32];
+        line.append(buffer, putNumberText(buffer, item.number));
+        break;
+      }
       case Item::Kind::Integer: line += integerText(static_cast<std::int16_t>(item.number)); break;
     }
   }
   return line;
 }
 
-void writeRecord(int file, const std::vector<Item>& items) { con::writeLineBytes(file, encodeRecord(items)); }
+void writeRecord(int file, const std::vector<Item>& items) {
+  // Every number written must read back: a value beyond the doubles has no number text.
+  for (const Item& item : items) {
+    if (item.kind == Item::Kind::Double && std::isinf(item.number)) return con::raise(con::err::Overflow);
+  }
+  con::writeLineBytes(file, encodeRecord(items));
+}
 
 // --- reading ------------------------------------------------------------------------------------
 
@@ -106,20 +142,24 @@ bool endItem(int file) {
   return false;
 }
 
-// The characters of an unquoted item, up to the next comma or line end, outer blanks removed.
-std::string bareItem(int file) {
-  std::string s;
+// The characters of an unquoted item, up to the next comma or line end, outer blanks removed; 0,
+// or the console error of a damaged line. A double quotation mark inside one is no line a record
+// writer makes, and could never be written back inside quotation marks.
+int bareItem(int file, std::string& s) {
   for (int c = peek(file); c >= 0 && c != ',' && !isLineEnd(c); c = peek(file)) {
+    if (c == '"') return con::err::TypeMismatch;
+    if (s.size() == kLongestItem) return con::err::LineBufferOverflow;
     s += static_cast<char>(c);
     con::nextByte(file);
   }
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
-  return s;
+  return 0;
 }
 
 // Number text as written here or by older systems: sign, digits, one point, an exponent with E or
 // D. Empty or anything else is no number.
-bool parseNumber(std::string s, double& out) {
+bool parseNumber(std::string_view text, double& out) {
+  std::string s(text);
   std::size_t i = 0;
   if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
   bool digits = false;
@@ -148,7 +188,12 @@ bool readNumber(int file, double& value) {
     con::raise(con::err::InputPastEnd);
     return false;
   }
-  if (!parseNumber(bareItem(file), value) || !endItem(file)) {
+  std::string text;
+  if (int damaged = bareItem(file, text)) {
+    con::raise(damaged);
+    return false;
+  }
+  if (!parseNumber(text, value) || !endItem(file)) {
     con::raise(con::err::TypeMismatch);
     return false;
   }
@@ -156,6 +201,12 @@ bool readNumber(int file, double& value) {
 }
 
 }  // namespace
+
+std::optional<double> numberValue(std::string_view text) {
+  double value = 0;
+  if (!parseNumber(text, value)) return std::nullopt;
+  return value;
+}
 
 std::string readText(int file) {
   if (!startItem(file)) {
@@ -170,12 +221,17 @@ std::string readText(int file) {
         con::raise(con::err::TypeMismatch);
         return {};
       }
+      if (text.size() == kLongestItem) {
+        con::raise(con::err::LineBufferOverflow);
+        return {};
+      }
       text += static_cast<char>(c);
       con::nextByte(file);
     }
     con::nextByte(file);
-  } else {
-    text = bareItem(file);
+  } else if (int damaged = bareItem(file, text)) {
+    con::raise(damaged);
+    return {};
   }
   if (!endItem(file)) {
     con::raise(con::err::TypeMismatch);

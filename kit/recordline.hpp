@@ -3,7 +3,9 @@
 // templates). The statement printer reads the same files, so these bytes are an external interface.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,18 +24,29 @@ Item doubleItem(double value);
 Item integerItem(std::int16_t value);
 
 // Number text: no spaces or plus sign, no trailing fraction zeros, no zero before the point
-// (1500, .25, -1234.75); doubles with at most 16 significant digits.
+// (1500, .25, -1234.75); doubles with 16 significant digits at most, or 17 where 16 would not read
+// back as the same value.
 std::string numberText(double value);
+
+// The value of a number text as the reader takes it (also the forms older systems wrote: a plus
+// sign, a zero before the point, an exponent with D); nullopt for no number or one beyond the
+// doubles.
+std::optional<double> numberValue(std::string_view text);
 std::string integerText(std::int16_t value);
 
 // The line of one record, without its CR LF.
 std::string encodeRecord(const std::vector<Item>& items);
 
-// Writes one record line (CR LF ended) to file 1 or 2.
+// Writes one record line (CR LF ended) to file 1 or 2; a double beyond the doubles' range is
+// console error 6 and nothing is written.
 void writeRecord(int file, const std::vector<Item>& items);
 
 // Reads the next item of file 1 or 2 as the given kind. A record cut short raises console error 62,
-// an item that cannot be read as its kind 13 (the data file is never half understood).
+// an item that cannot be read as its kind 13, an unquoted text holding a double quotation mark
+// too (the data file is never half understood, and every text read can be written back). An item
+// longer than kLongestItem is no item a record writer makes: console error 23, and memory never
+// grows with a damaged file. Whatever is read, written again, reads back the same.
+inline constexpr std::size_t kLongestItem = 32767;  // the longest text the classic system held
 std::string readText(int file);
 double readDouble(int file);
 std::int16_t readInteger(int file);

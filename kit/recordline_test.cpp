@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <random>
 
 #include "console.hpp"
@@ -20,8 +24,11 @@ TEST(NumberText, FollowsTheRecordConventions) {
   } cases[] = {
       {0, "0"},           {-0.0, "0"},         {0.5, ".5"},          {-0.5, "-.5"},
       {0.25, ".25"},      {1500, "1500"},      {-20, "-20"},         {1234.5, "1234.5"},
-      {-1234.75, "-1234.75"}, {1234.56, "1234.56"}, {2500.75, "2500.75"}, {0.1 + 0.2, ".3"},
-      {12345678901234567.0, "1.234567890123457E+16"}, {1e-7, "1E-07"},
+      {-1234.75, "-1234.75"}, {1234.56, "1234.56"}, {2500.75, "2500.75"}, {1e-7, "1E-07"},
+      {12345678901234560.0, "1.234567890123456E+16"},
+      // Seventeen digits where sixteen would read back as another value, or as none at all.
+      {0.1 + 0.2, ".30000000000000004"}, {12345678901234567.0, "12345678901234568"},
+      {1.7976931348623157e308, "1.7976931348623157E+308"}, {-1.7976931348623157e308, "-1.7976931348623157E+308"},
   };
   for (const Case& c : cases) EXPECT_EQ(numberText(c.value), c.text) << c.value;
   EXPECT_EQ(integerText(-32768), "-32768");
@@ -50,6 +57,37 @@ TEST(EncodeRecord, QuotesTextsAndSeparatesWithBareCommas) {
   EXPECT_EQ(encodeRecord({textItem("ACME, INC."), textItem(""), doubleItem(1500), integerItem(12),
                           doubleItem(0.5)}),
             "\"ACME, INC.\",\"\",1500,12,.5");
+}
+
+// Every double written reads back as itself; where sixteen digits do, the text is the one sixteen
+// digits have always given (the statement printer reads it).
+TEST(NumberText, EveryDoubleReadsBackAndKeepsItsSixteenDigitTextWhereThatDoes) {
+  std::mt19937_64 rng(7);
+  std::vector<double> values{std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
+                             std::numeric_limits<double>::denorm_min(), 1.0 / 3, 2.0 / 3, 0.1, 1e23, 5e-324};
+  for (int i = 0; i < 200000; ++i) {
+    const std::uint64_t bits = rng();
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    if (i % 2 == 0) v = std::round(v * 100) / 100;  // typed cents
+    if (std::isfinite(v)) values.push_back(v);
+  }
+  int seventeen = 0;
+  for (double v : values) {
+    const std::string text = numberText(v);
+    ASSERT_EQ(numberValue(text), v == 0 ? 0.0 : v) << text;
+    char printed[40];
+    std::snprintf(printed, sizeof printed, "%.16G", v);
+    std::string sixteen = printed;
+    if (sixteen.rfind("0.", 0) == 0) sixteen.erase(0, 1);
+    if (sixteen.rfind("-0.", 0) == 0) sixteen.erase(1, 1);
+    if (std::strtod(printed, nullptr) == v) {
+      ASSERT_EQ(text, v == 0 ? "0" : sixteen);
+    } else {
+      ++seventeen;
+    }
+  }
+  EXPECT_GT(seventeen, 0) << "the sweep met values that need the seventeenth digit";
 }
 
 class RecordFileTest : public test::ScriptedConsole {
@@ -121,7 +159,7 @@ TEST_F(RecordFileTest, ReadsFilesMadeOnOlderSystems) {
 
 TEST_F(RecordFileTest, DamagedItemsAreConsoleErrors) {
   struct Case {
-    const char* bytes;
+    std::string bytes;
     int kind;  // 0 text, 1 double, 2 integer
     int code;
   } cases[] = {
@@ -130,6 +168,13 @@ TEST_F(RecordFileTest, DamagedItemsAreConsoleErrors) {
       {",3\r\n", 1, con::err::TypeMismatch},     {"1.2.3\r\n", 1, con::err::TypeMismatch},
       {"\"open\r\n", 0, con::err::TypeMismatch}, {"\"a\"b,\r\n", 0, con::err::TypeMismatch},
       {"40000\r\n", 2, con::err::Overflow},      {"1E999\r\n", 1, con::err::TypeMismatch},
+      // A quotation mark in an unquoted text: it could never be written back inside quotation marks.
+      {"AB\"C,\"\"\r\n", 0, con::err::TypeMismatch}, {" A\"\r\n", 0, con::err::TypeMismatch},
+      {"1\"2,3\r\n", 1, con::err::TypeMismatch},
+      // Longer than any item a record writer makes: never gathered into memory.
+      {"\"" + std::string(40000, 'a') + "\"\r\n", 0, con::err::LineBufferOverflow},
+      {std::string(40000, 'a') + "\r\n", 0, con::err::LineBufferOverflow},
+      {std::string(40000, '1') + "\r\n", 1, con::err::LineBufferOverflow},
   };
   for (const Case& c : cases) {
     codes.clear();
@@ -139,8 +184,16 @@ TEST_F(RecordFileTest, DamagedItemsAreConsoleErrors) {
     if (c.kind == 1) readDouble(1);
     if (c.kind == 2) readInteger(1);
     con::closeAll();
-    EXPECT_EQ(codes, std::vector<int>{c.code}) << c.bytes;
+    EXPECT_EQ(codes, std::vector<int>{c.code}) << c.bytes.substr(0, 40);
   }
+}
+
+TEST_F(RecordFileTest, ANumberBeyondTheDoublesIsNeverWritten) {
+  con::openForOutput(1, "F.DAT");
+  writeRecord(1, {textItem("A"), doubleItem(std::numeric_limits<double>::infinity())});
+  con::closeAll();
+  EXPECT_EQ(codes, std::vector<int>{con::err::Overflow});
+  EXPECT_EQ(test::readFile("F.DAT"), "");
 }
 
 }  // namespace

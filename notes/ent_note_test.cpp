@@ -198,7 +198,7 @@ TEST_F(EntryForm, ADataFileThatCannotBeWrittenEndsInTheFatalReport) {
   } cases[] = {
       {"a", [] { fs::create_directory("OTHRNOTE.DAT"); }, "75"},
       {"c", [] { fs::create_directory("OTHRNOTE.DAT"); }, "75"},
-      {"a", [] { fs::create_symlink("/dev/full", "OTHRNOTE.DAT"); }, "61"},  // a full disk
+      {"a", [] { fs::create_symlink("/dev/full", "OTHRNOTE.DAT"); }, "75"},  // a device is no data file
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.menuKey + " " + c.code);

@@ -64,9 +64,15 @@ std::optional<int> handleCommandLine(int argc, const char* const* argv, const Pr
   }
   // The first argument that does not belong: the second one after a lone --help or --version.
   const std::string_view wrong = known ? std::string_view(argv[2]) : first;
-  err << name << ": " << (wrong.starts_with('-') ? "unknown option '" : "unexpected argument '")
-      << shown(wrong) << "'\n"
-      << usageLine(info) << "Try '" << name << " --help' for more.\n";
+  err << name << ": ";
+  if (wrong == "--help" || wrong == "--version") {
+    // Both are known; what is wrong is asking for two things at once.
+    err << "one option at a time: '" << wrong << "' after '" << first << "'\n";
+  } else {
+    err << (wrong.starts_with('-') ? "unknown option '" : "unexpected argument '") << shown(wrong)
+        << "'\n";
+  }
+  err << usageLine(info) << "Try '" << name << " --help' for more.\n";
   return 2;
 }
 

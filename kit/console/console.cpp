@@ -13,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 #include "console_state.hpp"
 
@@ -42,9 +43,39 @@ Port& port() {
 
 void setErrorHandler(ErrorHandler handler) { g_state.handler = std::move(handler); }
 
-void endProgram(int status, std::string message) { throw ProgramEnd{status, std::move(message)}; }
+namespace {
+void presentScreen();
+}
+
+namespace {
+
+// The failure behind a fatal report, in words for standard error.
+std::string failureText(const FileFailure& f) {
+  return (f.name.empty() ? f.operation : f.name + ": " + f.operation) + ": " + f.reason;
+}
+
+}  // namespace
+
+void endProgram(int status, std::string message) {
+  // What the program showed and sounded last, the fatal report and its tune above all, reaches the
+  // user before the program ends and the terminal is given back.
+  if (g_state.port) {
+    presentScreen();
+    g_state.port->finishTones();
+  }
+  if (status != 0 && !message.empty()) {
+    if (g_state.raised) message += "\n" + failureText(*g_state.raised);
+    if (!g_state.confirmed.empty()) {
+      message += "\nThis record was confirmed but could not be written; keep it:\n" + g_state.confirmed;
+    }
+  }
+  g_state.raised.reset();
+  g_state.confirmed.clear();
+  throw ProgramEnd{status, std::move(message)};
+}
 
 void raise(int code) {
+  g_state.raised = std::exchange(g_state.failure, std::nullopt);
   if (g_state.handler) {
     g_state.handler(code);
     return;  // passed over: the failing operation returns having done nothing
@@ -65,6 +96,7 @@ Clock::time_point nextMinuteAfter(Clock::time_point t) {
 
 void runMinuteIfDue() {
   State& s = g_state;
+  s.inToneGroup = false;
   if (!s.minuteRoutine || s.inMinuteRoutine) return;
   auto now = port().now();
   if (now < s.nextMinute) return;
@@ -211,8 +243,11 @@ void setCursorVisible(bool visible) { g_state.cursorVisible = visible; }
 // --- time, tones, programs ----------------------------------------------------------------------
 
 void beep(double hertz, double ticks) {
+  const bool sameTune = g_state.inToneGroup;
   runMinuteIfDue();
+  if (!sameTune) port().beginToneGroup();
   port().tone(hertz, ticks);
+  g_state.inToneGroup = true;
 }
 
 namespace {

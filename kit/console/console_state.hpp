@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "console.hpp"
@@ -21,6 +22,13 @@ struct OpenFile {
   bool eof = false;
 };
 
+// What a failing file operation was doing, for the fatal report on standard error.
+struct FileFailure {
+  std::string operation;  // "opening for input", "writing a record", ...
+  std::string name;       // the file's name
+  std::string reason;     // the system's reason
+};
+
 struct State {
   std::unique_ptr<Port> port;
   ErrorHandler handler;
@@ -34,12 +42,18 @@ struct State {
   std::function<void()> wayOut;
   Clock::time_point nextMinute{};
   bool inMinuteRoutine = false;
+  bool inToneGroup = false;  // the last console operation was a tone
   OpenFile files[3];  // numbers 1 and 2; 0 unused
+  std::optional<FileFailure> failure;  // set by a file operation just before it raises
+  std::optional<FileFailure> raised;   // the failure behind the latest console error, if a file's
+  std::string confirmed;  // a record line handed over to be written and not written yet
 };
 
 State& state();
 // The installed port; programs reach it only through the console's own calls.
 Port& port();
+// Where every console operation begins: runs the minute routine when its minute has come, and ends
+// the tone group under way (any operation but a tone does).
 void runMinuteIfDue();
 void putText(std::string_view text);
 void setCursorVisible(bool visible);

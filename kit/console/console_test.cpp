@@ -184,6 +184,31 @@ TEST_F(ConsoleTest, FilesWriteCrLfLinesAndReportDosErrorCodes) {
   EXPECT_TRUE(atEndOfFile(1)) << "a file that failed to open stays closed";
 }
 
+// An appended line starts a line of its own, and stays where a reader of the file finds it.
+TEST_F(ConsoleTest, AppendingStartsANewLineAfterTheFilesLastLine) {
+  const struct {
+    const char* why;
+    std::string before;
+    std::string after;
+  } cases[] = {
+      {"ended lines", "\"a\",1\r\n", "\"a\",1\r\n\"b\",2\r\n"},
+      {"an empty file", "", "\"b\",2\r\n"},
+      {"a last line without its line end", "\"a\",1", "\"a\",1\r\n\"b\",2\r\n"},
+      {"a line fed alone", "\"a\",1\n", "\"a\",1\n\"b\",2\r\n"},
+      {"a Ctrl-Z after the last line", "\"a\",1\r\n\x1a", "\"a\",1\r\n\"b\",2\r\n"},
+      {"Ctrl-Z straight after the last item", "\"a\",1\x1a\x1a", "\"a\",1\r\n\"b\",2\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    test::writeFile("A.DAT", c.before);
+    openForAppend(1, "A.DAT");
+    writeLineBytes(1, "\"b\",2");
+    closeAll();
+    EXPECT_EQ(test::readFile("A.DAT"), c.after);
+  }
+  EXPECT_TRUE(codes_.empty());
+}
+
 TEST_F(ConsoleTest, RenameReplacesTheTargetInOneStep) {
   test::writeFile("OLD.DAT", "old");
   test::writeFile("TEMP.DAT", "new");
@@ -191,6 +216,38 @@ TEST_F(ConsoleTest, RenameReplacesTheTargetInOneStep) {
   EXPECT_TRUE(codes_.empty());
   EXPECT_EQ(test::readFile("OLD.DAT"), "new");
   EXPECT_FALSE(std::filesystem::exists("TEMP.DAT"));
+}
+
+// A tune is the tones sounded one straight after the other: anything else done between two tones,
+// drawing above all, begins a new group, which a terminal rings as a bell of its own.
+TEST_F(ConsoleTest, TonesSoundedOneAfterTheOtherAreOneGroupAnythingBetweenBeginsAnother) {
+  beep(550, 0.27);
+  beep(590, 0.25);
+  locate(22, 10);
+  printText("END");
+  beep(850, 1);
+  (void)readKey();
+  beep(850, 1);
+  beep(900, 1);
+  EXPECT_EQ(port_->toneGroups, (std::vector<std::size_t>{0, 2, 3}));
+}
+
+// The program's last screen and tones reach the user before it ends: the screen is presented and
+// the tones are let sound to their end, then the program ends.
+TEST_F(ConsoleTest, EndingTheProgramPresentsTheScreenAndLetsTheTonesSound) {
+  locate(1, 1);
+  printText(" SAVE THIS NUMBER - 75 ");
+  for (int i = 0; i < 7; ++i) beep(1260, 1);
+  try {
+    endProgram(1, "report");
+    FAIL() << "endProgram returned";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, 1);
+  }
+  std::string shown;
+  for (int c = 0; c < 23; ++c) shown += static_cast<char>(port_->presented[0][c].ch);
+  EXPECT_EQ(shown, " SAVE THIS NUMBER - 75 ");
+  EXPECT_EQ(port_->tonesFinished, 7u);
 }
 
 }  // namespace

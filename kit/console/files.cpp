@@ -1,14 +1,21 @@
 // Files 1 and 2: sequential text files in the current directory.
 //
+// Only regular files are read or written: see openRegular.
+// Files this layer creates are the user's alone (0600): they hold a person's finances.
+//
 // A line handed to writeLineBytes reaches the operating system with one write before the call
 // returns, so a confirmed record survives the program being killed; a file written is flushed to
 // the disk when it is closed. renameFile replaces its target in one step and syncs the directory.
+//
+// Every failure is remembered with the file, the operation and the system's reason (and the line
+// that could not be written) for the fatal report on standard error: see failureText.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "console.hpp"
 #include "console_state.hpp"
@@ -16,6 +23,8 @@
 namespace con {
 
 namespace {
+
+constexpr mode_t kPrivate = 0600;
 
 int codeFor(int error) {
   switch (error) {
@@ -34,6 +43,26 @@ int codeFor(int error) {
   }
 }
 
+// The system's reason, in words that do not change with the locale.
+std::string reasonFor(int error) {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 32))
+  if (const char* text = ::strerrordesc_np(error)) return text;
+#endif
+  return std::strerror(error);
+}
+
+constexpr const char* kNotRegular = "not a regular file (a directory, device, FIFO or a link to one)";
+
+// Raises the console error of a failing file operation, remembering what failed and why.
+void fail(int code, std::string_view operation, std::string_view name, std::string reason) {
+  state().failure = FileFailure{std::string(operation), std::string(name), std::move(reason)};
+  raise(code);
+}
+
+void failWith(int error, std::string_view operation, std::string_view name) {
+  fail(codeFor(error), operation, name, reasonFor(error));
+}
+
 // Names are plain names in the current directory.
 bool validName(std::string_view name) {
   return !name.empty() && name.find('/') == std::string_view::npos &&
@@ -48,30 +77,98 @@ OpenFile* fileFor(int number) {
   return &state().files[number];
 }
 
-void open(int number, std::string_view name, OpenFile::Mode mode) {
-  runMinuteIfDue();
-  OpenFile* f = fileFor(number);
-  if (!f) return;
-  if (f->mode != OpenFile::Mode::Closed) return raise(err::FileAlreadyOpen);
-  if (!validName(name)) return raise(err::BadFileName);
-  std::string path(name);
-  int flags = O_CLOEXEC;
-  switch (mode) {
-    case OpenFile::Mode::Output: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
-    case OpenFile::Mode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
-    default: flags |= O_RDONLY; break;
-  }
-  int fd = ::open(path.c_str(), flags, 0666);
-  if (fd < 0) return raise(codeFor(errno));
+// An open file descriptor, or the console error and reason of the failure.
+struct Opened {
+  int fd = -1;
+  int code = 0;
+  std::string reason;
+};
+
+Opened failed(int error) { return {-1, codeFor(error), reasonFor(error)}; }
+
+// A data file is a regular file: a device, a FIFO, a directory or a link to one is refused before
+// a byte is read or written, never opened in a way that could wait for ever (O_NONBLOCK) or change
+// it (nothing is truncated before fstat has seen a regular file).
+Opened openRegular(const std::string& path, int flags) {
+  int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return failed(errno);
   struct stat st{};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return raise(err::PathFileAccess);
+    return {-1, err::PathFileAccess, kNotRegular};
   }
-  *f = OpenFile{};
-  f->mode = mode;
-  f->fd = fd;
-  f->name = path;
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return {fd, 0, {}};
+}
+
+// A new file, the user's alone, made in the current directory itself: never through a link, never
+// over a file that appeared meanwhile.
+Opened createNew(const std::string& path, int flags) {
+  int fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPrivate);
+  if (fd >= 0) return {fd, 0, {}};
+  if (errno == EEXIST) return {-1, err::PathFileAccess, "a link or another file took its place"};
+  return failed(errno);
+}
+
+// Removes whatever stands under a name where a new file must be made; a directory stays.
+Opened clearName(const std::string& path) {
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) != 0) return {};
+  if (S_ISDIR(st.st_mode)) return {-1, err::PathFileAccess, "a directory has that name"};
+  if (::unlink(path.c_str()) != 0) return failed(errno);
+  return {};
+}
+
+const char* operationFor(OpenFile::Mode mode) {
+  switch (mode) {
+    case OpenFile::Mode::Output: return "opening for output";
+    case OpenFile::Mode::Append: return "opening to append";
+    default: return "opening for input";
+  }
+}
+
+// Checks before an open; false (with the console error raised) when the open cannot be tried.
+bool mayOpen(int number, std::string_view name, OpenFile*& f) {
+  runMinuteIfDue();
+  f = fileFor(number);
+  if (!f) return false;
+  if (f->mode != OpenFile::Mode::Closed) {
+    raise(err::FileAlreadyOpen);
+    return false;
+  }
+  if (!validName(name)) {
+    fail(err::BadFileName, "opening", name, "not a plain file name in the current directory");
+    return false;
+  }
+  return true;
+}
+
+void opened(OpenFile& f, OpenFile::Mode mode, int fd, std::string_view name) {
+  f = OpenFile{};
+  f.mode = mode;
+  f.fd = fd;
+  f.name = std::string(name);
+}
+
+void open(int number, std::string_view name, OpenFile::Mode mode) {
+  OpenFile* f = nullptr;
+  if (!mayOpen(number, name, f)) return;
+  const std::string path(name);
+  Opened o;
+  if (mode == OpenFile::Mode::Input) {
+    o = openRegular(path, O_RDONLY);
+  } else {
+    const int flags = O_WRONLY | (mode == OpenFile::Mode::Append ? O_APPEND : 0);
+    o = openRegular(path, flags);
+    if (o.code == err::FileNotFound) o = createNew(path, flags);
+    if (o.fd >= 0 && mode == OpenFile::Mode::Output && ::ftruncate(o.fd, 0) != 0) {
+      const int error = errno;
+      ::close(o.fd);
+      o = failed(error);
+    }
+  }
+  if (o.fd < 0) return fail(o.code, operationFor(mode), name, o.reason);
+  opened(*f, mode, o.fd, name);
 }
 
 void syncDirectory() {
@@ -109,8 +206,10 @@ bool fill(OpenFile& f) {
       return false;
     }
     if (errno != EINTR) {
+      const int error = errno;
       f.eof = true;
-      raise(codeFor(errno) == err::FileNotFound ? err::DeviceIO : codeFor(errno));
+      fail(codeFor(error) == err::FileNotFound ? err::DeviceIO : codeFor(error), "reading", f.name,
+           reasonFor(error));
       return false;
     }
   }
@@ -126,18 +225,117 @@ OpenFile* inputFile(int number) {
   return f;
 }
 
+// Copies every byte of an open file into a new file of the given name, on the disk when it returns.
+Opened copyInto(int from, const std::string& path) {
+  Opened cleared = clearName(path);
+  if (cleared.code != 0) return cleared;
+  Opened to = createNew(path, O_WRONLY);
+  if (to.fd < 0) return to;
+  char block[16384];
+  for (;;) {
+    ssize_t n = ::read(from, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return failed(errno);
+    if (n == 0) break;
+    for (ssize_t done = 0; done < n;) {
+      ssize_t w = ::write(to.fd, block + done, static_cast<std::size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) {
+        const Opened f = failed(errno);
+        ::close(to.fd);
+        ::unlink(path.c_str());
+        return f;
+      }
+      done += w;
+    }
+  }
+  if (::fsync(to.fd) != 0 || ::close(to.fd) != 0) {
+    const Opened f = failed(errno);
+    ::unlink(path.c_str());
+    return f;
+  }
+  return {};
+}
+
 }  // namespace
 
+std::string backupName(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  return std::string(name.substr(0, dot == std::string_view::npos || dot == 0 ? name.size() : dot)) + ".BAK";
+}
+
 void openForOutput(int number, std::string_view name) { open(number, name, OpenFile::Mode::Output); }
-void openForAppend(int number, std::string_view name) { open(number, name, OpenFile::Mode::Append); }
+// Appended records go on lines of their own after the last line the file holds. A file edited by
+// hand may end without its line end, and one made on an older system with a Ctrl-Z after which
+// nothing is ever read: the line is ended and the Ctrl-Z taken away first, or the first record
+// would be glued to the last line or hidden behind the marker.
+void openForAppend(int number, std::string_view name) {
+  open(number, name, OpenFile::Mode::Append);
+  if (number < 1 || number > 2 || state().files[number].mode != OpenFile::Mode::Append) return;
+  const int fd = state().files[number].fd;
+  const int reader = ::open(state().files[number].name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (reader < 0) return;
+  struct stat st{};
+  off_t end = ::fstat(reader, &st) == 0 ? st.st_size : 0;
+  char last = '\n';
+  while (end > 0 && ::pread(reader, &last, 1, end - 1) == 1 && last == 26) {
+    --end;
+    last = '\n';
+  }
+  ::close(reader);
+  if (end < st.st_size && ::ftruncate(fd, end) != 0) return raise(codeFor(errno));
+  if (last != '\n' && ::write(fd, "\r\n", 2) != 2) return raise(codeFor(errno));
+}
 void openForInput(int number, std::string_view name) { open(number, name, OpenFile::Mode::Input); }
 
+void openFreshForOutput(int number, std::string_view name) {
+  OpenFile* f = nullptr;
+  if (!mayOpen(number, name, f)) return;
+  const std::string path(name);
+  Opened o = clearName(path);
+  if (o.code == 0) o = createNew(path, O_WRONLY);
+  if (o.fd < 0) return fail(o.code, "opening for output", name, o.reason);
+  opened(*f, OpenFile::Mode::Output, o.fd, name);
+}
+
+void openForOutputKeepingBackup(int number, std::string_view name) {
+  OpenFile* f = nullptr;
+  if (!mayOpen(number, name, f)) return;
+  const std::string path(name);
+  Opened old = openRegular(path, O_RDONLY);
+  if (old.code == err::FileNotFound) return open(number, name, OpenFile::Mode::Output);
+  if (old.fd < 0) return fail(old.code, "opening for output", name, old.reason);
+  struct stat st{};
+  const bool holdsData = ::fstat(old.fd, &st) == 0 && st.st_size > 0;
+  if (holdsData) {
+    // The old bytes go to a new file that becomes the backup in one step, on the disk before the
+    // data file is emptied: there is always the old data file or its backup, whole.
+    const std::string backup = backupName(name);
+    const std::string making = "." + backup;
+    Opened copied = copyInto(old.fd, making);
+    ::close(old.fd);
+    if (copied.code == 0 && ::rename(making.c_str(), backup.c_str()) != 0) {
+      copied = failed(errno);
+      ::unlink(making.c_str());
+    }
+    if (copied.code != 0) return fail(copied.code, "keeping the old file as " + backup, name, copied.reason);
+    syncDirectory();
+  } else {
+    ::close(old.fd);
+  }
+  open(number, name, OpenFile::Mode::Output);
+}
+
+void confirmLine(std::string_view bytes) { state().confirmed = bytes; }
+
 void writeLineBytes(int number, std::string_view bytes) {
+  confirmLine(bytes);
   runMinuteIfDue();
   OpenFile* f = fileFor(number);
   if (!f) return;
   if (f->mode != OpenFile::Mode::Output && f->mode != OpenFile::Mode::Append) {
-    return raise(f->mode == OpenFile::Mode::Closed ? err::BadFileNumber : err::BadFileMode);
+    return fail(f->mode == OpenFile::Mode::Closed ? err::BadFileNumber : err::BadFileMode, "writing a record",
+                "", "the file is not open for writing");
   }
   std::string line(bytes);
   line += "\r\n";
@@ -146,12 +344,13 @@ void writeLineBytes(int number, std::string_view bytes) {
     ssize_t n = ::write(f->fd, line.data() + done, line.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      const int code = codeFor(errno);
+      const int error = errno;
       cutBack(f->fd, done);
-      return raise(code);
+      return fail(codeFor(error), "writing a record", f->name, reasonFor(error));
     }
     done += static_cast<std::size_t>(n);
   }
+  state().confirmed.clear();
 }
 
 int peekByte(int number) {
@@ -182,11 +381,15 @@ void closeFile(int number) {
   if (!f || f->mode == OpenFile::Mode::Closed) return;
   bool written = f->mode != OpenFile::Mode::Input;
   int fd = f->fd;
+  const std::string name = f->name;
   *f = OpenFile{};
   int failure = 0;
   if (written && ::fsync(fd) != 0 && errno != EINVAL) failure = errno;
   if (::close(fd) != 0 && errno != EINTR && failure == 0) failure = errno;
-  if (failure != 0) raise(codeFor(failure) == err::FileNotFound ? err::DeviceIO : codeFor(failure));
+  if (failure != 0) {
+    fail(codeFor(failure) == err::FileNotFound ? err::DeviceIO : codeFor(failure), "closing", name,
+         reasonFor(failure));
+  }
 }
 
 void closeAll() {
@@ -197,21 +400,32 @@ void closeAll() {
 
 void removeFile(std::string_view name) {
   runMinuteIfDue();
-  if (!validName(name)) return raise(err::BadFileName);
+  if (!validName(name)) return fail(err::BadFileName, "removing", name, "not a plain file name in the current directory");
   std::string path(name);
   struct stat st{};
-  if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return raise(err::PathFileAccess);
-  if (::unlink(path.c_str()) != 0) return raise(codeFor(errno));
+  if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    return fail(err::PathFileAccess, "removing", name, "a directory has that name");
+  }
+  if (::unlink(path.c_str()) != 0) return failWith(errno, "removing", name);
   syncDirectory();
 }
 
 void renameFile(std::string_view from, std::string_view to) {
   runMinuteIfDue();
-  if (!validName(from) || !validName(to)) return raise(err::BadFileName);
+  const std::string operation = "giving it the name " + std::string(to);
+  if (!validName(from) || !validName(to)) {
+    return fail(err::BadFileName, operation, from, "not a plain file name in the current directory");
+  }
   std::string a(from), b(to);
   struct stat st{};
-  if (::lstat(a.c_str(), &st) != 0) return raise(codeFor(errno));
-  if (::rename(a.c_str(), b.c_str()) != 0) return raise(codeFor(errno));
+  if (::lstat(a.c_str(), &st) != 0) return failWith(errno, operation, from);
+  // The file put in another's place keeps that one's permissions: a rewrite never changes who may
+  // read the data file.
+  struct stat target{};
+  if (::stat(b.c_str(), &target) == 0 && S_ISREG(target.st_mode) && S_ISREG(st.st_mode)) {
+    (void)::chmod(a.c_str(), target.st_mode & 07777);
+  }
+  if (::rename(a.c_str(), b.c_str()) != 0) return failWith(errno, operation, from);
   syncDirectory();
 }
 

@@ -81,6 +81,29 @@ TEST(CommandLine, AnythingElseIsAUsageErrorOnStandardErrorWithStatus2) {
   }
 }
 
+// The usage error names what is wrong: an option it does not know, an argument it takes none of,
+// or two options it does know given together.
+TEST(CommandLine, TheUsageErrorSaysWhatIsWrong) {
+  const struct {
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"OTHRNOTE.DAT"}, "unexpected argument 'OTHRNOTE.DAT'"},
+      {{"--help", "extra"}, "unexpected argument 'extra'"},
+      {{"--help", "--bogus"}, "unknown option '--bogus'"},
+      {{"--version", "--help"}, "one option at a time: '--help' after '--version'"},
+      {{"--help", "--help"}, "one option at a time: '--help' after '--help'"},
+  };
+  for (const Program& p : builtPrograms()) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(p.name + " " + c.args[0]);
+      const auto r = run(p, c.args);
+      EXPECT_EQ(r.errorOutput.rfind(p.name + ": " + c.says + "\n", 0), 0u) << r.errorOutput;
+    }
+  }
+}
+
 TEST(CommandLine, AHelpThatCannotBeWrittenIsAFailure) {
   for (const Program& p : builtPrograms()) {
     SCOPED_TRACE(p.name);

@@ -102,13 +102,23 @@ std::string unlike(const e2e::VirtualScreen& v, const std::string& pictureName, 
 
 // On a terminal whose description lists the repeat (xterm-256color), the menu goes out with
 // repeats and shows cell for cell as its picture, apart from the date and the clock.
-TEST(ShellEndToEnd, MenuDrawnWithRepeatsShowsCellForCellAsItsPicture) {
+// On a terminal that repeats characters, a repeat only ever follows a glyph of one byte: a
+// multiplexer repeats no character of several bytes, and the shading would fall apart.
+TEST(ShellEndToEnd, MenuOnATerminalThatRepeatsShowsCellForCellAsItsPicture) {
   test::TempDir dir;
   e2e::Launch launch = shell("creditors", dir.path());
   launch.term = "xterm-256color";
   e2e::PtySession s(launch);
   ASSERT_TRUE(menuShown(s, "ANY OTHER CURRENTLY DUE NOTE")) << s.screen().dump();
-  EXPECT_NE(s.output().find("\u2593\x1b[79b"), std::string::npos) << "a row of shading, repeated";
+  const std::string& out = s.output();
+  for (std::size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+    std::size_t end = at + 2;
+    while (end < out.size() && out[end] >= '0' && out[end] <= '9') ++end;
+    if (end < out.size() && out[end] == 'b' && end > at + 2) {
+      ASSERT_GT(at, 0u);
+      EXPECT_LT(static_cast<unsigned char>(out[at - 1]), 0x80) << "a repeat after a multi-byte glyph";
+    }
+  }
   EXPECT_EQ(unlike(s.screen(), "creditors-menu"), "");
 }
 

@@ -23,6 +23,7 @@ namespace err {
 inline constexpr int IllegalFunctionCall = 5;
 inline constexpr int Overflow = 6;
 inline constexpr int TypeMismatch = 13;
+inline constexpr int LineBufferOverflow = 23;
 inline constexpr int BadFileNumber = 52;
 inline constexpr int FileNotFound = 53;
 inline constexpr int BadFileMode = 54;
@@ -59,7 +60,9 @@ inline std::string F(int n) {  // F1-F12
 }  // namespace key
 
 // Thrown by endProgram; carries the exit status and, after a fatal report, the text to repeat on
-// standard error once the terminal is restored.
+// standard error once the terminal is restored. When a file operation's failure led to the report,
+// endProgram adds the file, the operation, the system's reason and any record line that could not
+// be written, so that the user can keep it.
 struct ProgramEnd {
   int status = 0;
   std::string message;
@@ -119,6 +122,15 @@ void runProgram(std::string_view name);
 
 // --- files (numbers 1 and 2) --------------------------------------------------------------------
 void openForOutput(int number, std::string_view name);
+// As openForOutput, for replacing a data file: when the file holds data, its bytes are first kept
+// whole as its backup (backupName), on the disk before the file is emptied, so that the old data
+// file or its backup is always there.
+void openForOutputKeepingBackup(int number, std::string_view name);
+std::string backupName(std::string_view name);  // OTHRNOTE.DAT: OTHRNOTE.BAK
+// A new, empty file that nothing else may stand in for (a scratch file): whatever is there under
+// the name, a file left behind or a link, is removed and the file created afresh, never opened
+// through a link. A directory of that name is refused.
+void openFreshForOutput(int number, std::string_view name);
 void openForAppend(int number, std::string_view name);
 void openForInput(int number, std::string_view name);
 bool atEndOfFile(int number);
@@ -129,6 +141,11 @@ void renameFile(std::string_view from, std::string_view to);
 
 // Raw access for the record line layer: one whole line (CR LF added) written with one system call,
 // and byte reads from a buffered input file. nextByte returns -1 at the end of the file.
+//
+// A line handed to writeLineBytes counts as confirmed until it is written; so does one given to
+// confirmLine before the file it goes to is opened. Should the program end in the fatal report
+// meanwhile, the report on standard error prints it, so that the user can keep the record.
+void confirmLine(std::string_view bytes);
 void writeLineBytes(int number, std::string_view bytes);
 int peekByte(int number);
 int nextByte(int number);

@@ -31,6 +31,7 @@ using Screen = std::array<Row, kRows>;
 struct MousePress {
   int row = 0;
   int col = 0;
+  friend bool operator==(const MousePress&, const MousePress&) = default;
 };
 
 struct Event {
@@ -59,9 +60,16 @@ class Port {
 
   virtual Clock::time_point now() = 0;
 
-  // A tone of ticks/18.2 seconds. Tones follow one another; a port may play a group of them as one
-  // signal but must never hold the program up for longer than the tones last.
+  // A tone of ticks/18.2 seconds. Tones follow one another. The tones of one tune, sounded one
+  // straight after the other with nothing else done between them, are a group, which the console
+  // begins with beginToneGroup. A port may play a group as one signal, but each group its own, one
+  // group after the other; it must never hold the program up for longer than the tones last.
+  virtual void beginToneGroup() = 0;
   virtual void tone(double hertz, double ticks) = 0;
+
+  // Called as the program ends, after the last present: the tones sounded so far are heard to
+  // their end, and what was presented is seen meanwhile (the fatal report and its tune).
+  virtual void finishTones() = 0;
 
   // The short signal for a refused keystroke in the line editor.
   virtual void bell() = 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,9 @@ class ScriptedPort : public Port {
   bool scriptDone() const { return steps_.empty(); }
 
   std::vector<Tone> tones;
+  std::vector<std::size_t> toneGroups;  // where in tones each group begins
+  std::optional<std::size_t> tonesFinished;  // how many tones there were when the program ended
+  Screen presented{};                   // the screen as last presented
   int bells = 0;
   std::vector<std::string> started;
   bool startFails = false;  // startProgram returns as if the program could not be run
@@ -40,11 +44,16 @@ class ScriptedPort : public Port {
   bool mouseEnabled = false;
   bool hasMouse = true;  // a terminal that reports mouse presses
 
-  void present(const Screen&, int, int, bool) override { ++presents; }
+  void present(const Screen& screen, int, int, bool) override {
+    presented = screen;
+    ++presents;
+  }
   Event wait(Clock::time_point deadline) override;
   Event waitForever() override;
   Clock::time_point now() override { return now_; }
+  void beginToneGroup() override { toneGroups.push_back(tones.size()); }
   void tone(double hertz, double ticks) override { tones.push_back({hertz, ticks}); }
+  void finishTones() override { tonesFinished = tones.size(); }
   void bell() override { ++bells; }
   void enableMouse(bool on) override { mouseEnabled = on && hasMouse; }
   bool mouseAvailable() const override { return hasMouse; }

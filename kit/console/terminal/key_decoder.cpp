@@ -115,7 +115,7 @@ std::optional<Input> mousePress(int button, int col, int row) {
 }  // namespace
 
 void KeyDecoder::addSequence(std::string sequence, std::string k) {
-  if (sequence.size() < 2 || sequence[0] != kEsc || k.empty()) return;
+  if (sequence.size() < 2 || sequence.size() > kMaxSequence || sequence[0] != kEsc || k.empty()) return;
   for (auto& entry : table_) {
     if (entry.first == sequence) {
       entry.second = std::move(k);
@@ -127,15 +127,22 @@ void KeyDecoder::addSequence(std::string sequence, std::string k) {
 
 void KeyDecoder::feed(std::string_view bytes, TimePoint now) {
   if (bytes.empty()) return;
-  pending_.append(bytes);
+  // The LF of a CR LF pair whose CR ended the last read: the pair was one Enter, already given.
+  if (crEnded_ && bytes[0] == '\n' && now - last_ <= kSequenceTimeout) bytes.remove_prefix(1);
+  crEnded_ = false;
   last_ = now;
+  if (bytes.empty()) return;
+  pending_.append(bytes);
   decode(false);
 }
 
 std::optional<Input> KeyDecoder::next(TimePoint now) {
-  if (ready_.empty() && !pending_.empty()) {
+  if (ready_.empty()) {
     auto d = deadline();
-    if (d && now >= *d) decode(true);
+    if (d && now >= *d) {
+      rest_ = Rest::None;  // the rest of a cut sequence never came: what comes next is new input
+      decode(true);
+    }
   }
   if (ready_.empty()) return std::nullopt;
   Input in = std::move(ready_.front());
@@ -144,7 +151,10 @@ std::optional<Input> KeyDecoder::next(TimePoint now) {
 }
 
 std::optional<KeyDecoder::TimePoint> KeyDecoder::deadline() const {
-  if (pending_.empty()) return std::nullopt;
+  if (pending_.empty()) {
+    if (rest_ == Rest::None) return std::nullopt;
+    return last_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(kSequenceTimeout);
+  }
   bool onlyEsc = pending_.find_first_not_of(kEsc) == std::string::npos;
   return last_ + (onlyEsc ? std::chrono::duration_cast<std::chrono::steady_clock::duration>(kEscTimeout)
                           : std::chrono::duration_cast<std::chrono::steady_clock::duration>(kSequenceTimeout));
@@ -153,29 +163,50 @@ std::optional<KeyDecoder::TimePoint> KeyDecoder::deadline() const {
 void KeyDecoder::clear() {
   pending_.clear();
   ready_.clear();
+  rest_ = Rest::None;
+  crEnded_ = false;
+}
+
+// One byte of the rest of a sequence cut short; false when the byte is not part of it (it is then
+// input again).
+bool KeyDecoder::skipRest(unsigned char c) {
+  switch (rest_) {
+    case Rest::CsiParams:
+    case Rest::CsiPrivateParams:
+      if (isParam(c)) return true;
+      if (c == '$' && rest_ == Rest::CsiParams) break;  // rxvt's final byte
+      if (isIntermediate(c)) {
+        rest_ = Rest::CsiIntermediates;
+        return true;
+      }
+      break;
+    case Rest::CsiIntermediates:
+      if (isIntermediate(c)) return true;
+      break;
+    case Rest::Ss3Params:
+      if ((c >= '0' && c <= '9') || c == ';') return true;
+      break;
+    case Rest::None: return false;
+  }
+  const bool final = isFinal(c) || (c == '$' && rest_ == Rest::CsiParams);
+  rest_ = Rest::None;
+  return final;
 }
 
 // With timedOut, nothing more will come for the bytes held: every step then takes bytes.
 void KeyDecoder::decode(bool timedOut) {
   std::size_t pos = 0;
   while (pos < pending_.size()) {
-    if (skippingSequence_) {
-      unsigned char c = static_cast<unsigned char>(pending_[pos]);
-      if (isParam(c) || isIntermediate(c)) {
-        ++pos;
-        continue;
-      }
-      skippingSequence_ = false;
-      if (isFinal(c)) {
-        ++pos;
-        continue;
-      }
+    if (rest_ != Rest::None) {
+      if (skipRest(static_cast<unsigned char>(pending_[pos]))) ++pos;
+      continue;
     }
     Step s = parse(std::string_view(pending_).substr(pos), timedOut);
     if (s.length == 0) break;
     if (s.input) ready_.push_back(std::move(*s.input));
-    if (s.cutShort) skippingSequence_ = true;
+    rest_ = s.rest;
     pos += s.length;
+    crEnded_ = s.length == 1 && pending_[pos - 1] == '\r' && pos == pending_.size();
   }
   pending_.erase(0, pos);
 }
@@ -223,7 +254,8 @@ KeyDecoder::Step KeyDecoder::parseEscape(std::string_view b, bool timedOut) cons
     if (b[2] == '[' || b[2] == 'O') {
       Step s = parseEscape(b.substr(1), timedOut);
       if (s.length == 0) return s;
-      return {s.length + 1, s.input};
+      ++s.length;
+      return s;
     }
     return {1, keyInput(key::Esc)};
   }
@@ -236,11 +268,7 @@ KeyDecoder::Step KeyDecoder::parseEscape(std::string_view b, bool timedOut) cons
 }
 
 KeyDecoder::Step KeyDecoder::parseCsi(std::string_view b, bool timedOut) const {
-  auto incomplete = [&]() -> Step {
-    if (b.size() >= kMaxSequence) return {b.size(), std::nullopt, true};
-    if (timedOut) return {b.size(), std::nullopt};
-    return {};
-  };
+  auto incomplete = [&]() -> Step { return timedOut ? Step{b.size(), std::nullopt} : Step{}; };
   if (b.size() == 2) return incomplete();
 
   if (b[2] == '[') {  // Linux console F1-F5: Esc [ [ A..E
@@ -259,24 +287,26 @@ KeyDecoder::Step KeyDecoder::parseCsi(std::string_view b, bool timedOut) const {
     return {6, mousePress(button, col, row)};
   }
 
-  // Parameters, intermediates, final byte.
+  // Parameters, intermediates, final byte. A sequence that reaches kMaxSequence bytes is cut there,
+  // at the same byte whether it arrived whole or in pieces, and its rest swallowed.
   std::size_t j = 2;
-  while (j < b.size() && isParam(static_cast<unsigned char>(b[j]))) ++j;
+  while (j < b.size() && j < kMaxSequence && isParam(static_cast<unsigned char>(b[j]))) ++j;
   std::size_t paramEnd = j;
   std::string_view params = b.substr(2, paramEnd - 2);
   bool privateParams = !params.empty() && (params[0] == '<' || params[0] == '=' ||
                                            params[0] == '>' || params[0] == '?');
+  if (j >= kMaxSequence) return {j, std::nullopt, privateParams ? Rest::CsiPrivateParams : Rest::CsiParams};
   char final = 0;
   if (j < b.size() && b[j] == '$' && !privateParams) {
     final = '$';  // rxvt's shifted keys end in '$'
   } else {
-    while (j < b.size() && isIntermediate(static_cast<unsigned char>(b[j]))) ++j;
+    while (j < b.size() && j < kMaxSequence && isIntermediate(static_cast<unsigned char>(b[j]))) ++j;
+    if (j >= kMaxSequence) return {j, std::nullopt, Rest::CsiIntermediates};
     if (j >= b.size()) return incomplete();
     unsigned char c = static_cast<unsigned char>(b[j]);
     if (!isFinal(c)) return {j, std::nullopt};  // broken off: swallowed up to the stray byte
     final = static_cast<char>(c);
   }
-  if (j + 1 > kMaxSequence) return {j + 1, std::nullopt};  // complete, but nothing of ours
   Step step{j + 1, std::nullopt};
   bool intermediates = j > paramEnd;
 
@@ -317,7 +347,7 @@ KeyDecoder::Step KeyDecoder::parseSs3(std::string_view b, bool timedOut) const {
   // Esc O, then (old modified forms) digits and ';', then one letter.
   std::size_t j = 2;
   while (j < b.size() && j < kMaxSequence && ((b[j] >= '0' && b[j] <= '9') || b[j] == ';')) ++j;
-  if (j >= kMaxSequence) return {j, std::nullopt, true};
+  if (j >= kMaxSequence) return {j, std::nullopt, Rest::Ss3Params};
   if (j >= b.size()) return timedOut ? Step{b.size(), std::nullopt} : Step{};
   unsigned char c = static_cast<unsigned char>(b[j]);
   if (!isFinal(c)) return {j, std::nullopt};

@@ -5,6 +5,9 @@
 // - Esc alone is a key once nothing has followed it for kEscTimeout. Bytes that follow sooner make
 //   it the start of a sequence, and a sequence is never reported as Esc, however its bytes were
 //   split between reads.
+// - The same bytes give the same keys however the reads fall: a CR LF pair split between two reads
+//   is one Enter, and a sequence longer than kMaxSequence is cut at that length whether it came in
+//   one read or many, the rest of it swallowed by the same rules.
 // - Cursor, editing and function keys in the xterm (CSI and SS3, modifiers ignored), rxvt and
 //   Linux console forms; sequences it does not know are swallowed whole.
 // - Enter (CR or LF) is "\r", Backspace (8 or 127) is "\b", UTF-8 characters become their code
@@ -62,12 +65,22 @@ class KeyDecoder {
   // Forgets everything held and queued.
   void clear();
 
+  // Bytes held back undecided; never more than kMaxHeld.
+  std::size_t held() const { return pending_.size(); }
+  static constexpr std::size_t kMaxHeld = kMaxSequence + 1;  // Esc and a sequence (Alt+key)
+
  private:
+  // Where the rest of a sequence cut short at kMaxSequence is swallowed: its parameters, then its
+  // intermediates, then its final byte. A byte the sequence cannot hold there ends it and counts
+  // as input again, as it does in a sequence that is not cut.
+  enum class Rest { None, CsiParams, CsiPrivateParams, CsiIntermediates, Ss3Params };
+
   struct Step {
     std::size_t length = 0;  // bytes taken; 0 = more bytes needed
     std::optional<Input> input;
-    bool cutShort = false;  // a sequence too long to be ours: its remaining bytes are dropped too
+    Rest rest = Rest::None;  // a sequence too long to be ours: how its remaining bytes are dropped
   };
+  bool skipRest(unsigned char c);
   void decode(bool timedOut);
   Step parse(std::string_view b, bool timedOut) const;
   Step parseEscape(std::string_view b, bool timedOut) const;
@@ -77,7 +90,8 @@ class KeyDecoder {
   std::optional<Step> matchTable(std::string_view b, bool timedOut) const;
 
   std::string pending_;
-  bool skippingSequence_ = false;  // dropping the rest of a sequence that was cut short
+  Rest rest_ = Rest::None;  // dropping the rest of a sequence that was cut short
+  bool crEnded_ = false;    // the last byte taken was a CR at the end of the input so far
   std::deque<Input> ready_;
   TimePoint last_{};
   std::vector<std::pair<std::string, std::string>> table_;

@@ -240,6 +240,8 @@ TEST(KeyDecoder, LoneEscIsReportedAfterItsTimeoutAndNeverForASplitSequence) {
       {"e acute split", {{"\xC3", 0}, {"\xA9", 10}}, "82"},
       // Given up once the next byte is long overdue: swallowed, never an Esc.
       {"sequence abandoned", {{"\x1b[", 0}, {"x", 300}}, "78"},
+      {"rest of a sequence cut short, abandoned", {{"\x1b[" + std::string(70, '1'), 0}, {"x", 300}}, "78"},
+      {"CR, then LF long after: two Enters", {{"\r", 0}, {"\n", 300}}, "0D | 0D"},
       {"character cut short", {{"\xE2\x96", 0}}, "!"},
   };
   for (const TimedCase& c : cases) EXPECT_EQ(keysOf(c.chunks), c.expected) << c.name;
@@ -254,6 +256,57 @@ TEST(KeyDecoder, LoneEscIsReportedAfterItsTimeoutAndNeverForASplitSequence) {
   KeyDecoder quiet;
   quiet.feed("a", TimePoint{});
   EXPECT_FALSE(quiet.deadline()) << "complete keys leave nothing to wait for";
+}
+
+// Every way of splitting the same bytes into reads gives the same keys as one read: into two reads
+// at every place, into three at every pair of places for the shorter cases, and byte by byte.
+TEST(KeyDecoder, TheSameBytesGiveTheSameKeysHoweverTheReadsFall) {
+  const std::string longParams = "\x1b[8888" + std::string(70, '&') + "888M";
+  const Case cases[] = {
+      {"pasted DOS lines", "AB\r\nCD\r\n\r\nE", "41 | 42 | 0D | 43 | 44 | 0D | 0D | 45"},
+      {"Alt and a sequence cut short", "\x1b\x1b[" + std::string(70, '1') + "Ax", "78"},
+      {"a parameter after intermediates ends the sequence", longParams, "38 | 38 | 38 | 4D"},
+      {"rxvt's final byte after a long run", "\x1b[" + std::string(62, '2') + "$x", "78"},
+      {"private parameters, then '$' and a final", "\x1b[?" + std::string(70, '1') + "$px", "78"},
+      {"long SS3", "\x1bO" + std::string(70, '1') + "Px", "78"},
+      {"sequences, UTF-8 and mouse", "\x1b[A\xC3\xA9\x1b[<0;10;5M\x1bOP\x1b\x1b[B\r\n",
+       "00 48 | 82 | M 5,10 | 00 3B | 00 50 | 0D"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(keysOf(c.bytes), c.expected);
+    const std::size_t n = c.bytes.size();
+    for (std::size_t i = 1; i < n; ++i) {
+      EXPECT_EQ(keysOf({{c.bytes.substr(0, i), 0}, {c.bytes.substr(i), 0}}), c.expected) << "split at " << i;
+      if (n > 40) continue;
+      for (std::size_t k = i + 1; k < n; ++k) {
+        EXPECT_EQ(keysOf({{c.bytes.substr(0, i), 0}, {c.bytes.substr(i, k - i), 0}, {c.bytes.substr(k), 0}}),
+                  c.expected)
+            << "split at " << i << " and " << k;
+      }
+    }
+    std::vector<Chunk> bytes;
+    for (char b : c.bytes) bytes.push_back({std::string(1, b), 0});
+    EXPECT_EQ(keysOf(bytes), c.expected) << "byte by byte";
+  }
+}
+
+TEST(KeyDecoder, HoldsBackNoMoreThanOneSequenceAndGivesUpTheRestOfALongOneAtItsDeadline) {
+  KeyDecoder d;
+  std::size_t most = 0;
+  for (char b : "\x1b\x1b[" + std::string(200, '1')) {
+    d.feed(std::string_view(&b, 1), TimePoint{});
+    most = std::max(most, d.held());
+  }
+  EXPECT_EQ(most, KeyDecoder::kMaxSequence) << "Esc, and a sequence up to where it is cut";
+  EXPECT_LE(most, KeyDecoder::kMaxHeld);
+  ASSERT_TRUE(d.deadline()) << "the rest of the cut sequence is still swallowed";
+  EXPECT_FALSE(d.next(*d.deadline()));
+  EXPECT_FALSE(d.deadline()) << "given up at its deadline";
+  d.feed("A", TimePoint{} + milliseconds(500));
+  auto typed = d.next(TimePoint{} + milliseconds(500));
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(describe(*typed), "41") << "new input, not the cut sequence's final byte";
 }
 
 TEST(KeyDecoder, SequencesFromTheTerminalDescriptionTakePrecedence) {

@@ -383,11 +383,14 @@ void ScreenWriter::rewriteBefore(const Row& want, int r, int c, std::string& out
 int ScreenWriter::writeRun(const Row& want, int r, int c, const Pending& pending, std::string& out) {
   const Cell& cell = want[static_cast<std::size_t>(c)];
   put(r + 1, c + 1, cell, out);
-  if (!options_.repeat) return c + 1;
+  // The repeat's character is one byte (terminfo's rep sends it with %c), and terminals differ on
+  // repeating a character of several bytes: a multiplexer takes none of them, and a screen of
+  // shading would come out as single cells. Only a glyph sent as one byte is repeated.
+  if (!options_.repeat || glyphBytes(cell.ch) != 1) return c + 1;
   const int last = runEnd(want, r, c, pending);
   const int repeats = last - c;
   if (repeats == 0) return c + 1;
-  if (csiBytes(repeats) >= repeats * glyphBytes(cell.ch)) return c + 1;  // one by one instead
+  if (csiBytes(repeats) >= repeats) return c + 1;  // one by one instead
   appendCsi(out, repeats, 'b');
   for (int k = c + 1; k <= last; ++k) shown_[r][k] = shown_[r][c];
   if (last < kCols - 2) {

@@ -362,15 +362,17 @@ TEST(ScreenWriter, AFullMenuScreenFitsIn6000Bytes) {
 
 // Where the terminal repeats characters, a run of one glyph in one colour is sent as the glyph and
 // a repeat, but only where that is shorter than the glyphs themselves.
-TEST(ScreenWriter, ARunIsOneGlyphAndARepeatWhereThatIsShorter) {
+TEST(ScreenWriter, ARunOfAOneByteGlyphIsTheGlyphAndARepeatWhereThatIsShorter) {
   struct Case {
     std::uint8_t ch;
     int length;
     std::string sent;  // the bytes for the run; "" where the glyphs go one by one
   } cases[] = {
-      {0xB2, 80, "\u2593\x1b[79b"},  // a row of shading
-      {0xB2, 3, "\u2593\x1b[2b"},
-      {0xC4, 2, ""},  // 6 bytes either way
+      // A glyph of several bytes goes one by one: a multiplexer repeats no such character, and a
+      // row of shading would come out as one cell.
+      {0xB2, 80, ""},
+      {0xB2, 3, ""},
+      {0xC4, 2, ""},
       {'x', 6, "x\x1b[5b"},
       {'x', 4, ""},
   };

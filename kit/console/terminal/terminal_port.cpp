@@ -188,10 +188,7 @@ void TerminalPort::present(const Screen& screen, int cursorRow, int cursorCol, b
   presented_ = true;
   std::string out;
   if (!tooSmall_) writer_.render(screen, cursorRow, cursorCol, cursorVisible, out);
-  if (bellPending_) {
-    out += '\a';
-    bellPending_ = false;
-  }
+  ringDueBells(out);
   writeAll(out);
 }
 
@@ -235,14 +232,42 @@ void TerminalPort::showNotice(int rows, int cols) {
   writeAll(out);
 }
 
-void TerminalPort::tone(double, double) { bellPending_ = true; }
+void TerminalPort::beginToneGroup() { toneGroups_.emplace_back(); }
+
+void TerminalPort::tone(double, double ticks) {
+  if (toneGroups_.empty()) toneGroups_.emplace_back();
+  toneGroups_.back() += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(std::max(ticks, 0.0) / 18.2));
+}
 
 void TerminalPort::bell() { bellPending_ = true; }
 
+void TerminalPort::ringDueBells(std::string& out) {
+  if (bellPending_) {
+    out += '\a';
+    bellPending_ = false;
+  }
+  const auto now = std::chrono::steady_clock::now();
+  while (!toneGroups_.empty() && now >= quietAt_) {
+    out += '\a';
+    quietAt_ = now + toneGroups_.front();
+    toneGroups_.pop_front();
+  }
+}
+
 void TerminalPort::flushBell() {
-  if (!bellPending_) return;
-  bellPending_ = false;
-  writeAll("\a");
+  std::string out;
+  ringDueBells(out);
+  if (!out.empty()) writeAll(out);
+}
+
+void TerminalPort::finishTones() {
+  for (;;) {
+    flushBell();
+    const auto now = std::chrono::steady_clock::now();
+    if (lost_ || (toneGroups_.empty() && now >= quietAt_)) return;
+    ::poll(nullptr, 0, msUntil<std::chrono::steady_clock>(quietAt_, 1000));
+  }
 }
 
 void TerminalPort::enableMouse(bool on) {
@@ -283,9 +308,9 @@ Event TerminalPort::wait(Clock::time_point deadline) { return waitUntil(&deadlin
 Event TerminalPort::waitForever() { return waitUntil(nullptr); }
 
 Event TerminalPort::waitUntil(const Clock::time_point* deadline) {
-  flushBell();
   bool polled = false;
   for (;;) {
+    flushBell();
     if (lost_) throw ProgramEnd{1, "The terminal was closed."};
     checkSignals();
     while (auto in = decoder_.next(std::chrono::steady_clock::now())) {
@@ -310,6 +335,8 @@ Event TerminalPort::waitUntil(const Clock::time_point* deadline) {
       Event e;
       e.kind = Event::Kind::Key;
       e.key = std::move(in->key);
+      // The tones after a key answer that key: their bell waits for no earlier tune.
+      quietAt_ = std::chrono::steady_clock::now();
       return e;
     }
     bool due = deadline != nullptr && Clock::now() >= *deadline;
@@ -323,6 +350,10 @@ Event TerminalPort::waitUntil(const Clock::time_point* deadline) {
       if (deadline != nullptr) timeout = msUntil<Clock>(*deadline, 60000);
       if (auto d = decoder_.deadline()) {
         int t = msUntil<std::chrono::steady_clock>(*d, 60000);
+        timeout = timeout < 0 ? t : std::min(timeout, t);
+      }
+      if (!toneGroups_.empty()) {  // the next group's bell
+        int t = msUntil<std::chrono::steady_clock>(quietAt_, 60000);
         timeout = timeout < 0 ? t : std::min(timeout, t);
       }
     }

@@ -6,6 +6,8 @@
 
 #include <termios.h>
 
+#include <chrono>
+#include <deque>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -34,7 +36,9 @@ class TerminalPort final : public Port {
   Event wait(Clock::time_point deadline) override;
   Event waitForever() override;
   Clock::time_point now() override { return Clock::now(); }
+  void beginToneGroup() override;
   void tone(double hertz, double ticks) override;
+  void finishTones() override;
   void bell() override;
   void enableMouse(bool on) override;
   bool mouseAvailable() const override { return caps_.mouse; }
@@ -61,6 +65,7 @@ class TerminalPort final : public Port {
   void showNotice(int rows, int cols);
   void writeAll(const std::string& bytes);
   void flushBell();
+  void ringDueBells(std::string& out);
 
   int fd_;
   int wakeRead_ = -1;
@@ -76,7 +81,12 @@ class TerminalPort final : public Port {
   int windowRows_ = kRows;  // for leaving the cursor at the bottom-left
   bool lastCursorVisible_ = false;
   bool presented_ = false;
-  bool bellPending_ = false;
+  bool bellPending_ = false;  // the line editor's refusal
+  // Tone groups, each rung as one bell when the group before it has sounded to its end, or at once
+  // when a key came after that group: the lengths of those not rung yet, and when the last one
+  // rung falls quiet.
+  std::deque<std::chrono::steady_clock::duration> toneGroups_;
+  std::chrono::steady_clock::time_point quietAt_{};
   bool mouse_ = false;
   bool tooSmall_ = false;
   bool lost_ = false;  // the terminal hung up

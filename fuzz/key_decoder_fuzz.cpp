@@ -1,0 +1,78 @@
+// The key decoder on any bytes: every input it gives is well formed, it never holds back more than
+// one sequence, its deadline always clears, and the same bytes give the same inputs however they
+// are split between reads. The first byte chooses the splits; the rest are the terminal's bytes.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "terminal/key_decoder.hpp"
+
+namespace {
+
+using con::term::Input;
+using con::term::KeyDecoder;
+
+// A few sequences as a terminal description gives them, as the terminal port adds them.
+KeyDecoder decoder() {
+  KeyDecoder d;
+  d.addSequence("\x1bOA", std::string(1, '\0') + 'H');
+  d.addSequence("\x1bOP", std::string(1, '\0') + ';');
+  d.addSequence("\x1b[3~", std::string(1, '\0') + 'S');
+  d.addSequence("\x1b[1;2Q", std::string(1, '\0') + '<');
+  return d;
+}
+
+void check(bool holds) {
+  if (!holds) std::abort();
+}
+
+void wellFormed(const Input& in) {
+  switch (in.kind) {
+    case Input::Kind::Key:
+      check(in.key.size() == 1 || (in.key.size() == 2 && in.key[0] == '\0'));
+      break;
+    case Input::Kind::Mouse: check(in.press.row >= 1 && in.press.col >= 1 && in.key.empty()); break;
+    case Input::Kind::Refused: check(in.key.empty()); break;
+  }
+}
+
+// Feeds the chunks, all at one moment, then lets every deadline pass.
+std::vector<Input> decode(const std::vector<std::string_view>& chunks) {
+  KeyDecoder d = decoder();
+  const KeyDecoder::TimePoint t0{};
+  std::vector<Input> out;
+  for (std::string_view c : chunks) {
+    d.feed(c, t0);
+    check(d.held() <= KeyDecoder::kMaxHeld);
+    while (auto in = d.next(t0)) out.push_back(*in);
+  }
+  for (int rounds = 0; auto deadline = d.deadline(); ++rounds) {
+    check(rounds < 4);  // each deadline decides what it waited for
+    while (auto in = d.next(*deadline)) out.push_back(*in);
+  }
+  check(d.held() == 0);
+  for (const Input& in : out) wellFormed(in);
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  std::uint32_t seed = data[0] * 2654435761u + 1;
+  const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+  const std::vector<Input> whole = decode({bytes});
+
+  std::vector<std::string_view> chunks;
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    seed = seed * 1103515245u + 12345u;
+    const std::size_t len = 1 + (seed >> 16) % (seed & 0x80 ? 3 : 80);
+    chunks.push_back(bytes.substr(pos, len));
+    pos += len;
+  }
+  check(decode(chunks) == whole);
+  return 0;
+}

@@ -1,0 +1,189 @@
+// Files that hold a person's finances: created for the user alone, a replaced data file kept whole
+// as its backup, and a failure reported with the file, the operation, the reason and the record
+// that could not be written.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+
+#include "console.hpp"
+#include "scripted_port.hpp"
+#include "test_dir.hpp"
+
+namespace con {
+namespace {
+
+namespace fs = std::filesystem;
+
+mode_t modeOf(const char* name) {
+  struct stat st{};
+  return ::lstat(name, &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+class SafeFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    install(std::make_unique<ScriptedPort>(localTime(2026, 12, 12, 9, 5, 30)));
+    setErrorHandler([this](int code) { codes.push_back(code); });
+  }
+  void TearDown() override { uninstall(); }
+
+  // Ends the program as the fatal report does and returns what goes to standard error.
+  static std::string reportText() {
+    try {
+      endProgram(1, "SAVE THIS NUMBER");
+    } catch (const ProgramEnd& end) {
+      return end.message;
+    }
+    return {};
+  }
+
+  test::TempDir dir;
+  std::vector<int> codes;
+};
+
+TEST_F(SafeFiles, NewFilesAreTheUsersAloneAndARewriteKeepsTheDataFilesMode) {
+  const mode_t umaskWas = ::umask(0);  // even with no umask at all
+  const std::vector<std::pair<const char*, std::function<void()>>> makers{
+      {"OUT.DAT", [] { openForOutput(1, "OUT.DAT"); }},
+      {"ADD.DAT", [] { openForAppend(1, "ADD.DAT"); }},
+      {"TEMP.DAT", [] { openFreshForOutput(1, "TEMP.DAT"); }},
+      {"ENT.DAT", [] { openForOutputKeepingBackup(1, "ENT.DAT"); }},
+  };
+  for (const auto& [name, make] : makers) {
+    make();
+    closeAll();
+    EXPECT_EQ(modeOf(name), 0600u) << name;
+  }
+  test::writeFile("OTHRNOTE.DAT", "old\r\n");
+  ::chmod("OTHRNOTE.DAT", 0640);
+  renameFile("TEMP.DAT", "OTHRNOTE.DAT");
+  EXPECT_EQ(modeOf("OTHRNOTE.DAT"), 0640u) << "the data file's mode outlives the rewrite";
+  ::umask(umaskWas);
+  EXPECT_TRUE(codes.empty());
+}
+
+TEST_F(SafeFiles, ReplacingADataFileThatHoldsRecordsKeepsItsBytesAsTheBackup) {
+  std::string old = "\"A\",1\r\n\"B\",2\r\n";
+  old += std::string(100000, 'x') + "\r\n";  // more than one block
+  test::writeFile("OTHRNOTE.DAT", old);
+  test::writeFile("OTHRNOTE.BAK", "an older generation");
+  openForOutputKeepingBackup(1, "OTHRNOTE.DAT");
+  EXPECT_EQ(test::readFile("OTHRNOTE.BAK"), old) << "one generation: the newest";
+  EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), "") << "replaced in place, from the first record on";
+  writeLineBytes(1, "\"C\",3");
+  closeAll();
+  EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), "\"C\",3\r\n");
+  EXPECT_EQ(test::readFile("OTHRNOTE.BAK"), old);
+  EXPECT_EQ(modeOf("OTHRNOTE.BAK"), 0600u);
+  EXPECT_FALSE(fs::exists(".OTHRNOTE.BAK")) << "no scratch copy left";
+
+  // An empty data file holds no records: nothing to keep, and the backup stays as it was.
+  test::writeFile("OTHRNOTE.DAT", "");
+  openForOutputKeepingBackup(1, "OTHRNOTE.DAT");
+  closeAll();
+  EXPECT_EQ(test::readFile("OTHRNOTE.BAK"), old);
+
+  // No data file: a new one, and no backup of anything.
+  fs::remove("BANKNOTE.DAT");
+  openForOutputKeepingBackup(1, "BANKNOTE.DAT");
+  closeAll();
+  EXPECT_TRUE(fs::exists("BANKNOTE.DAT"));
+  EXPECT_FALSE(fs::exists("BANKNOTE.BAK"));
+
+  // A backup name that is a link is replaced, never written through.
+  test::writeFile("BANKNOTE.DAT", "bank\r\n");
+  test::writeFile("MINE", "mine");
+  fs::create_symlink("MINE", "BANKNOTE.BAK");
+  openForOutputKeepingBackup(1, "BANKNOTE.DAT");
+  closeAll();
+  EXPECT_EQ(test::readFile("MINE"), "mine");
+  EXPECT_FALSE(fs::is_symlink("BANKNOTE.BAK"));
+  EXPECT_EQ(test::readFile("BANKNOTE.BAK"), "bank\r\n");
+  EXPECT_TRUE(codes.empty());
+  EXPECT_EQ(backupName("ACCOUNTS.DAT"), "ACCOUNTS.BAK");
+  EXPECT_EQ(backupName("MISC.DAT"), "MISC.BAK");
+}
+
+// Whatever step of keeping the backup fails, the data file is as it was: there is never a moment
+// with neither the old data file nor its backup.
+TEST_F(SafeFiles, ABackupThatCannotBeKeptLeavesTheDataFileAsItWas) {
+  const std::string old(50000, 'r');
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    rlim_t sizeLimit;  // 0: none
+  } cases[] = {
+      {"the backup's name is a directory", [] { fs::create_directory("OTHRNOTE.BAK"); }, 0},
+      {"the disk fills while copying", [] {}, 20000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all("OTHRNOTE.BAK");
+    test::writeFile("OTHRNOTE.DAT", old);
+    c.prepare();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      rlimit rl{};
+      getrlimit(RLIMIT_FSIZE, &rl);
+      if (c.sizeLimit) rl.rlim_cur = c.sizeLimit;
+      if (setrlimit(RLIMIT_FSIZE, &rl) != 0) _exit(200);
+      codes.clear();
+      openForOutputKeepingBackup(1, "OTHRNOTE.DAT");
+      _exit(codes.size() == 1 ? codes[0] : 100);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 100) << "one console error";
+    EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), old);
+    EXPECT_FALSE(fs::exists(".OTHRNOTE.BAK"));
+  }
+}
+
+TEST_F(SafeFiles, TheReportNamesTheFileTheOperationAndTheReasonAndKeepsTheUnwrittenRecord) {
+  fs::create_directory("OTHRNOTE.DAT");
+  openForInput(1, "OTHRNOTE.DAT");
+  EXPECT_EQ(reportText(),
+            "SAVE THIS NUMBER\nOTHRNOTE.DAT: opening for input: not a regular file (a directory, device, FIFO "
+            "or a link to one)");
+
+  ::chmod(dir.path().c_str(), 0500);
+  if (::access(".", W_OK) != 0) {  // not as root, who may write anywhere
+    openForOutput(1, "NEW.DAT");
+    EXPECT_EQ(reportText(), "SAVE THIS NUMBER\nNEW.DAT: opening for output: Permission denied");
+  }
+  ::chmod(dir.path().c_str(), 0700);
+
+  // A record line that never reached its file is printed whole, so that the user can keep it.
+  writeLineBytes(1, "\"ACME\",2500.75");
+  EXPECT_EQ(reportText(),
+            "SAVE THIS NUMBER\nwriting a record: the file is not open for writing\n"
+            "This record was confirmed but could not be written; keep it:\n\"ACME\",2500.75");
+  confirmLine("\"FIRST\",1");
+  fs::create_directory("DIR.DAT");
+  openForOutputKeepingBackup(1, "DIR.DAT");
+  EXPECT_EQ(reportText(),
+            "SAVE THIS NUMBER\nDIR.DAT: opening for output: not a regular file (a directory, device, FIFO or a "
+            "link to one)\nThis record was confirmed but could not be written; keep it:\n\"FIRST\",1");
+  openForOutput(1, "GOOD.DAT");
+  writeLineBytes(1, "\"WRITTEN\",1");
+  closeAll();
+  locate(30, 1);
+  EXPECT_EQ(reportText(), "SAVE THIS NUMBER") << "a record written is no longer reported";
+
+  // A report that no file failure led to says nothing more; a failure passed over is forgotten.
+  removeFile("MISSING.DAT");
+  locate(30, 1);
+  EXPECT_EQ(reportText(), "SAVE THIS NUMBER");
+}
+
+}  // namespace
+}  // namespace con

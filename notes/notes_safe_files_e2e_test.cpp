@@ -1,0 +1,135 @@
+// The data files of creditors in a pseudo-terminal: created for the user alone, a replaced file
+// kept as its backup, and a record that could not be written given back on standard error.
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "pty_session.hpp"
+#include "test_dir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const std::string kOld = "\"OLD ONE\",\"A\",\"C\",\"TX\",\"75001\",\"P\",\"X\",\"01-01-90\",1,\"01-01-95\",1\r\n"
+                         "\"OLD TWO\",\"A\",\"C\",\"TX\",\"75001\",\"P\",\"X\",\"01-01-90\",2,\"01-01-95\",2\r\n";
+
+// Typed into the eleven fields, and the line it makes.
+const std::string kTyped = "NEW\rB\rC\rtx\r75001\rP\rX\r01-01-90\r5\r01-01-95\r5\r";
+const std::string kNewLine = "\"NEW\",\"B\",\"C\",\"TX\",\"75001\",\"P\",\"X\",\"01-01-90\",5,\"01-01-95\",5\r\n";
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+mode_t modeOf(const fs::path& p) {
+  struct stat st{};
+  return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+class SafeFilesEndToEnd : public ::testing::Test {
+ protected:
+  e2e::Launch creditors() {
+    e2e::Launch l(CREDITORS);
+    l.cwd = dir.path().string();
+    return l;
+  }
+  fs::path at(const char* name) const { return dir.path() / name; }
+  static void expectText(e2e::PtySession& s, std::string_view text) {
+    ASSERT_TRUE(s.waitForText(text)) << "waiting for " << text << "\n" << s.screen().dump();
+  }
+  test::TempDir dir;
+};
+
+// A over a file of records: the old bytes stay whole as OTHRNOTE.BAK from before the first new
+// note is written; killed straight after that note, the data file holds it and the backup the
+// old file, so neither is ever missing.
+TEST_F(SafeFilesEndToEnd, EntryOverRecordsKeepsTheOldFileAsItsBackup) {
+  std::ofstream(at("OTHRNOTE.DAT"), std::ios::binary) << kOld;
+  fs::permissions(at("OTHRNOTE.DAT"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  e2e::PtySession s(creditors());
+  expectText(s, "ANY OTHER CURRENTLY DUE NOTE");
+  s.send("a");
+  expectText(s, "NAME OF CREDITOR:");
+  s.send(kTyped);
+  expectText(s, "L = LIST ANOTHER");
+  EXPECT_EQ(readFile(at("OTHRNOTE.DAT")), kOld) << "nothing changes before a note is confirmed";
+  EXPECT_FALSE(fs::exists(at("OTHRNOTE.BAK")));
+  s.send("l");
+  ASSERT_TRUE(s.waitFor([](const e2e::VirtualScreen& v) { return !v.contains("L = LIST ANOTHER"); }));
+  s.signal(SIGKILL);
+  ASSERT_TRUE(s.waitExit());
+  EXPECT_EQ(readFile(at("OTHRNOTE.DAT")), kNewLine);
+  EXPECT_EQ(readFile(at("OTHRNOTE.BAK")), kOld);
+  EXPECT_EQ(modeOf(at("OTHRNOTE.DAT")), 0640u) << "the data file keeps its mode";
+  EXPECT_EQ(modeOf(at("OTHRNOTE.BAK")), 0600u);
+}
+
+// New files are the user's alone, whatever the umask; the review's rewrite keeps the mode the data
+// file had.
+TEST_F(SafeFilesEndToEnd, NewFilesAreTheUsersAloneAndTheRewriteKeepsTheMode) {
+  const mode_t umaskWas = ::umask(0);  // inherited by the program
+  e2e::PtySession s(creditors());
+  ::umask(umaskWas);
+  expectText(s, "ANY OTHER CURRENTLY DUE NOTE");
+  s.send("a");
+  expectText(s, "NAME OF CREDITOR:");
+  s.send(kTyped);
+  expectText(s, "F = FINISHED HERE");
+  s.send("f");
+  expectText(s, "A  - ENTER INFORMATION");
+  EXPECT_EQ(readFile(at("OTHRNOTE.DAT")), kNewLine);
+  EXPECT_EQ(modeOf(at("OTHRNOTE.DAT")), 0600u);
+
+  fs::permissions(at("OTHRNOTE.DAT"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  s.send("b");
+  expectText(s, "D = DELETE THIS RECORD");
+  s.send(" ");
+  expectText(s, "ESC = RETURN TO MENU");
+  s.send("\x1b");
+  expectText(s, "A  - ENTER INFORMATION");
+  EXPECT_EQ(readFile(at("OTHRNOTE.DAT")), kNewLine);
+  EXPECT_EQ(modeOf(at("OTHRNOTE.DAT")), 0640u);
+  EXPECT_FALSE(fs::exists(at("TEMP.DAT")));
+}
+
+// The disk fills (a file-size limit) as the first note is written: the report on standard error
+// names the file, the operation and the reason, and gives the note as its record line.
+TEST_F(SafeFilesEndToEnd, ARecordThatCouldNotBeWrittenIsGivenBackOnStandardError) {
+  e2e::Launch launch = creditors();
+  launch.ignoredSignals = {SIGXFSZ};
+  rlimit was{};
+  getrlimit(RLIMIT_FSIZE, &was);
+  rlimit small = was;
+  small.rlim_cur = 40;  // inherited by the program
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  e2e::PtySession s(launch);
+  setrlimit(RLIMIT_FSIZE, &was);
+  expectText(s, "ANY OTHER CURRENTLY DUE NOTE");
+  s.send("a");
+  expectText(s, "NAME OF CREDITOR:");
+  s.send(kTyped);
+  expectText(s, "F = FINISHED HERE");
+  s.send("f");
+  auto exit = s.waitExit();
+  ASSERT_TRUE(exit);
+  EXPECT_TRUE(exit->exited && exit->code != 0) << exit->describe();
+  const std::string note = kNewLine.substr(0, kNewLine.size() - 2);
+  EXPECT_EQ(s.errorOutput(),
+            "SAVE THIS NUMBER - 61\nNOTIFY KESTRAL\nOTHRNOTE.DAT: writing a record: File too large\n"
+            "This record was confirmed but could not be written; keep it:\n" + note + "\n");
+  EXPECT_EQ(readFile(at("OTHRNOTE.DAT")), "") << "no half line left behind";
+  EXPECT_EQ(e2e::restoredProblems(s), "");
+}
+
+}  // namespace
