@@ -22,16 +22,7 @@ std::string lineWithLoan(const std::string& loan) {
   return "\"N\",\"A\",\"C\",\"TX\",\"75001\",\"P\",\"X\",\"01-01-90\"," + loan + ",\"01-01-95\",1\r\n";
 }
 
-std::string describe(const fs::path& p) {
-  std::error_code ec;
-  auto st = fs::symlink_status(p, ec);
-  if (ec || st.type() == fs::file_type::not_found) return "missing";
-  if (st.type() == fs::file_type::symlink) return "link to " + fs::read_symlink(p).string();
-  if (st.type() == fs::file_type::directory) return "directory";
-  if (st.type() == fs::file_type::fifo) return "fifo";
-  if (st.type() == fs::file_type::regular) return test::readFile(p.string());
-  return "other";
-}
+using test::describe;
 
 TEST_F(HostileFiles, EndInTheFatalReportAtOnceOrAreWrittenBackReadable) {
   const std::string longText(40000, 'A');

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 class EntryForm : public ReceivablesScenario {};
 
-TEST_F(EntryForm, EntReplacesTheOldFileOnlyWhenTheFirstAccountIsWritten) {
+TEST_F(EntryForm, EntReplacesTheOldFileOnlyWhenTheFirstAccountIsWrittenAndKeepsItAsTheBackup) {
   const std::string old = numberedLines(1, 30);
   for (const char* confirm : {"l", "F"}) {
     SCOPED_TRACE(confirm);
@@ -40,6 +40,8 @@ TEST_F(EntryForm, EntReplacesTheOldFileOnlyWhenTheFirstAccountIsWritten) {
     port->keys(confirm);
     EXPECT_TRUE(runReceivables().scriptRanOut());
     EXPECT_EQ(test::readFile("ACCOUNTS.DAT"), kAcmeLine);
+    EXPECT_EQ(test::readFile("ACCOUNTS.BAK"), old) << "the replaced file is kept once as the backup";
+    fs::remove("ACCOUNTS.BAK");
   }
   EXPECT_EQ(cells(10, 28, 26), "ACCOUNTS, LOANS, AND NOTES") << "F went back to the menu";
 }

@@ -44,4 +44,18 @@ inline void writeFile(const std::string& name, std::string_view bytes) {
   std::ofstream(name, std::ios::binary) << bytes;
 }
 
+// What is at a path, for tests of hostile files: "missing", "link to TARGET", "directory", "fifo",
+// "other", or a regular file's bytes.
+inline std::string describe(const std::filesystem::path& p) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  auto st = fs::symlink_status(p, ec);
+  if (ec || st.type() == fs::file_type::not_found) return "missing";
+  if (st.type() == fs::file_type::symlink) return "link to " + fs::read_symlink(p).string();
+  if (st.type() == fs::file_type::directory) return "directory";
+  if (st.type() == fs::file_type::fifo) return "fifo";
+  if (st.type() == fs::file_type::regular) return readFile(p.string());
+  return "other";
+}
+
 }  // namespace test
