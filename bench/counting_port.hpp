@@ -1,5 +1,5 @@
-// A scripted console whose every screen goes through the terminal's screen writer, counting the
-// bytes each present would send: what the byte benchmarks measure without a terminal.
+// For the byte benchmarks: a scripted console whose every screen goes through the terminal's screen
+// writer, recording how many bytes each present would send; and small figures over such counts.
 #pragma once
 
 #include <algorithm>
@@ -18,7 +18,7 @@ class CountingPort : public con::ScriptedPort {
   void present(const con::Screen& screen, int row, int col, bool visible) override {
     bytes.push_back(writer_.render(screen, row, col, visible).size());
   }
-  std::vector<std::size_t> bytes;  // one entry per present
+  std::vector<std::size_t> bytes;
 
  private:
   static con::term::WriterOptions options(con::term::ColorMode mode) {

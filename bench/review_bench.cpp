@@ -1,8 +1,9 @@
-// The note review over a large data file on a scripted console: time per note (each kept note
-// is written to TEMP.DAT with its own system call) and peak memory, which must not grow with the
-// file. Runs 100 notes, then 100,000 notes, in one process; prints the figures and exits non-zero
-// when the peak resident size grew by more than 1 MiB.
+// The reviews of the record programs over large data files on a scripted console: time per record
+// (each kept record is written to TEMP.DAT with its own system call) and peak memory, which must not
+// grow with the file. Each program runs in a process of its own: 100 records, then 100,000 records;
+// the bench prints the figures and exits non-zero when a peak resident size grew by more than 1 MiB.
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -10,17 +11,19 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 
 #include "console.hpp"
 #include "note_program.hpp"
+#include "receivable_program.hpp"
 #include "test_dir.hpp"
 
 namespace {
 
-// Gives the space bar for every note, then Esc at the end of the file; nothing is kept in memory.
-class KeepEveryNotePort : public con::Port {
+// Gives the space bar for every record, then Esc at the end of the file; nothing is kept in memory.
+class KeepEveryRecordPort : public con::Port {
  public:
-  explicit KeepEveryNotePort(long notes) : spaces_(notes) {}
+  explicit KeepEveryRecordPort(long records) : spaces_(records) {}
   void present(const con::Screen&, int, int, bool) override {}
   con::Event wait(con::Clock::time_point) override { return next(); }
   con::Event waitForever() override { return next(); }
@@ -49,46 +52,77 @@ long peakKiB() {
   return usage.ru_maxrss;
 }
 
-// Reviews a file of n notes, keeping every one; returns the seconds it took.
-double review(long n) {
+struct Program {
+  const char* records;  // what the program keeps, for the figures
+  const char* dataFile;
+  void (*writeLine)(std::ofstream& out, long i);
+  void (*review)();
+};
+
+const Program kPrograms[] = {
+    {"notes", "OTHRNOTE.DAT",
+     [](std::ofstream& out, long i) {
+       out << "\"FIRST NATIONAL CREDIT UNION " << i << "\",\"1200 ELM STREET, SUITE 4\",\"SPRINGFIELD\",\"il\","
+           << "\"62701\",\"CAR\",\"ACCT-" << i << "\",\"03-15-92\",12500.75,\"03-15-97\",8431.2\r\n";
+     },
+     [] { notes::reviewNotes(notes::kCreditorNotes); }},
+    {"accounts", "ACCOUNTS.DAT",
+     [](std::ofstream& out, long i) {
+       out << "\"COMPANY\",\"03-15-92\",\"FIRST NATIONAL CREDIT UNION " << i << "\",\"1200 ELM STREET, SUITE 4\","
+           << "\"SPRINGFIELD\",\"il\",\"62701\",12,1250.5,36,1\r\n";
+     },
+     receivables::reviewAccounts},
+};
+
+// Reviews a file of n records, keeping every one; returns the seconds it took.
+double review(const Program& program, long n) {
   {
-    std::ofstream out("OTHRNOTE.DAT", std::ios::binary);
-    for (long i = 0; i < n; ++i) {
-      out << "\"FIRST NATIONAL CREDIT UNION " << i << "\",\"1200 ELM STREET, SUITE 4\",\"SPRINGFIELD\",\"il\","
-          << "\"62701\",\"CAR\",\"ACCT-" << i << "\",\"03-15-92\",12500.75,\"03-15-97\",8431.2\r\n";
-    }
+    std::ofstream out(program.dataFile, std::ios::binary);
+    for (long i = 0; i < n; ++i) program.writeLine(out, i);
   }
-  con::install(std::make_unique<KeepEveryNotePort>(n));
+  con::install(std::make_unique<KeepEveryRecordPort>(n));
   con::setErrorHandler([](int code) {
     std::fprintf(stderr, "console error %d\n", code);
     std::exit(2);
   });
   auto start = std::chrono::steady_clock::now();
-  notes::reviewNotes(notes::kCreditorNotes);
+  program.review();
   auto end = std::chrono::steady_clock::now();
   con::uninstall();
-  if (std::filesystem::file_size("OTHRNOTE.DAT") == 0 || std::filesystem::exists("TEMP.DAT")) {
+  if (std::filesystem::file_size(program.dataFile) == 0 || std::filesystem::exists("TEMP.DAT")) {
     std::fprintf(stderr, "the review did not rewrite the data file\n");
     std::exit(2);
   }
   return std::chrono::duration<double>(end - start).count();
 }
 
+// One program's figures, in a process of its own so that its peak is its own.
+int measure(const Program& program) {
+  const test::TempDir scratch;
+  const double small = review(program, 100);
+  const long smallPeak = peakKiB();
+  const double large = review(program, 100000);
+  const long largePeak = peakKiB();
+  std::printf("review of 100 %s:     %8.2f us per record, peak RSS %ld KiB\n", program.records, small / 100 * 1e6,
+              smallPeak);
+  std::printf("review of 100000 %s:  %8.2f us per record, peak RSS %ld KiB\n", program.records,
+              large / 100000 * 1e6, largePeak);
+  std::printf("peak RSS growth: %ld KiB (limit 1024 KiB)\n", largePeak - smallPeak);
+  std::fflush(stdout);
+  return largePeak - smallPeak <= 1024 ? 0 : 1;
+}
+
 }  // namespace
 
 int main() {
-  double small = 0, large = 0;
-  long smallPeak = 0, largePeak = 0;
-  {
-    const test::TempDir scratch;
-    small = review(100);
-    smallPeak = peakKiB();
-    large = review(100000);
-    largePeak = peakKiB();
+  int worst = 0;
+  for (const Program& program : kPrograms) {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(measure(program));
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 3;
+    if (code > worst) worst = code;
   }
-
-  std::printf("review of 100 notes:     %8.2f us per note, peak RSS %ld KiB\n", small / 100 * 1e6, smallPeak);
-  std::printf("review of 100000 notes:  %8.2f us per note, peak RSS %ld KiB\n", large / 100000 * 1e6, largePeak);
-  std::printf("peak RSS growth: %ld KiB (limit 1024 KiB)\n", largePeak - smallPeak);
-  return largePeak - smallPeak <= 1024 ? 0 : 1;
+  return worst;
 }

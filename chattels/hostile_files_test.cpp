@@ -25,7 +25,7 @@ TEST_F(HostileFiles, EndInTheFatalReportAtOnceOrLeaveAWholeStatement) {
     std::function<void()> prepare;
     std::string keys;
     std::string code;     // the fatal report's number; "" for none
-    std::string data;     // MISC.DAT afterwards, as test::describeEntry gives it
+    std::string data;     // MISC.DAT afterwards, as test::describe gives it
     std::string scratch;  // TEMP.DAT afterwards
   } cases[] = {
       {"a FIFO, reviewed", [] { ::mkfifo("MISC.DAT", 0600); }, "b", "75", "fifo", "missing"},
@@ -65,8 +65,8 @@ TEST_F(HostileFiles, EndInTheFatalReportAtOnceOrLeaveAWholeStatement) {
     test::RunEnd end = runChattels();
     EXPECT_EQ(reportedCode(), c.code);
     EXPECT_EQ(end.ended, !c.code.empty()) << "the report ends the program; otherwise the script ran out";
-    EXPECT_EQ(test::describeEntry("MISC.DAT"), c.data);
-    EXPECT_EQ(test::describeEntry("TEMP.DAT"), c.scratch);
+    EXPECT_EQ(test::describe("MISC.DAT"), c.data);
+    EXPECT_EQ(test::describe("TEMP.DAT"), c.scratch);
     EXPECT_FALSE(fs::exists("MISC.BAK"));
     if (fs::is_regular_file("ELSEWHERE")) {
       EXPECT_EQ(test::readFile("ELSEWHERE"), "mine\r\n") << "nothing is written through a link";

@@ -22,6 +22,8 @@ std::string lineWithLoan(const std::string& loan) {
   return "\"N\",\"A\",\"C\",\"TX\",\"75001\",\"P\",\"X\",\"01-01-90\"," + loan + ",\"01-01-95\",1\r\n";
 }
 
+using test::describe;
+
 TEST_F(HostileFiles, EndInTheFatalReportAtOnceOrAreWrittenBackReadable) {
   const std::string longText(40000, 'A');
   const std::string huge = lineWithLoan("1.7976931348623157E308");
@@ -30,7 +32,7 @@ TEST_F(HostileFiles, EndInTheFatalReportAtOnceOrAreWrittenBackReadable) {
     std::function<void()> prepare;
     std::string keys;
     std::string code;     // the fatal report's number; "" for none
-    std::string data;     // OTHRNOTE.DAT afterwards, as test::describeEntry gives it
+    std::string data;     // OTHRNOTE.DAT afterwards, as describe() gives it
     std::string scratch;  // TEMP.DAT afterwards
   } cases[] = {
       {"a quotation mark inside an unquoted text",
@@ -101,8 +103,8 @@ TEST_F(HostileFiles, EndInTheFatalReportAtOnceOrAreWrittenBackReadable) {
     test::RunEnd end = runNotes();
     EXPECT_EQ(reportedCode(), c.code);
     EXPECT_EQ(end.ended, !c.code.empty()) << "the report ends the program; otherwise the script ran out";
-    EXPECT_EQ(test::describeEntry("OTHRNOTE.DAT"), c.data);
-    EXPECT_EQ(test::describeEntry("TEMP.DAT"), c.scratch);
+    EXPECT_EQ(describe("OTHRNOTE.DAT"), c.data);
+    EXPECT_EQ(describe("TEMP.DAT"), c.scratch);
     if (fs::is_regular_file("ELSEWHERE")) {
       EXPECT_EQ(test::readFile("ELSEWHERE"), "mine\r\n") << "nothing is written through a link";
     }

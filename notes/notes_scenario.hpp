@@ -6,6 +6,7 @@
 #include <string>
 
 #include "note_program.hpp"
+#include "screen_util.hpp"
 #include "shell_scenario.hpp"
 
 namespace notes {
@@ -36,14 +37,7 @@ inline std::string numberedLines(int from, int to) {
   return all;
 }
 
-// The eight rising tones of a delete, 150 / hertz ticks each.
-inline std::vector<test::Tone> deleteTones() {
-  return {{550, 150.0 / 550}, {590, 150.0 / 590}, {630, 150.0 / 630}, {670, 150.0 / 670},
-          {710, 150.0 / 710}, {750, 150.0 / 750}, {790, 150.0 / 790}, {830, 150.0 / 830}};
-}
-
-// The cell at a screen place.
-inline con::Cell at(int row, int col) { return con::screen()[row - 1][col - 1]; }
+using test::at;
 
 class NotesScenario : public test::ShellScenario {
  protected:

@@ -25,7 +25,7 @@ TEST_F(Review, KeepsDeletesAndChangesNotesInFileOrder) {
     std::vector<test::Tone> tones;
   } cases[] = {
       {"D drops the second note", " d \x1b", numberedLine(1) + numberedLine(3),
-       test::concat({deleteTones(), test::kPromptTone})},
+       test::concat({test::kDeleteTones, test::kPromptTone})},
       // Esc on a note, Enter, letters: all carry the note over; only Esc at the end leaves.
       {"any other key keeps", "\x1b\rx\x1b", numberedLines(1, 3), test::kPromptTone},
       {"a changed balance, kept by any key at the after-change bar",
@@ -37,7 +37,7 @@ TEST_F(Review, KeepsDeletesAndChangesNotesInFileOrder) {
            std::string(10, ' ') + "   \x1b",
        "\"SECOND\"" + numberedLine(1).substr(4) + numberedLines(2, 3),
        test::concat({test::kPromptTone, test::kPromptTone, test::kPromptTone})},
-      {"every note deleted", "ddd\x1b", "", test::concat({deleteTones(), deleteTones(), deleteTones(),
+      {"every note deleted", "ddd\x1b", "", test::concat({test::kDeleteTones, test::kDeleteTones, test::kDeleteTones,
                                                          test::kPromptTone})},
   };
   for (const Case& c : cases) {

@@ -24,6 +24,8 @@ std::string cells(int row, int col, int len) {
   return s;
 }
 
+con::Cell at(int row, int col) { return con::screen()[row - 1][col - 1]; }
+
 std::string picture(const con::Screen& screen) {
   static const char kDigits[] = "0123456789abcdefghijklmnopqrstuv";
   std::string out;

@@ -12,6 +12,9 @@ namespace test {
 // The code page 437 bytes of row, from col, len cells.
 std::string cells(int row, int col, int len);
 
+// The cell at a screen place (row 1-25, column 1-80).
+con::Cell at(int row, int col);
+
 // The whole screen as a picture: 25 lines of glyphs (UTF-8), an empty line, then 25 lines giving
 // each cell's foreground (0-9, a-v) and background (0-7) as two characters.
 std::string picture(const con::Screen& screen);

@@ -30,6 +30,11 @@ inline const std::vector<Tone> kPromptTone{{850, 1}};
 inline const std::vector<Tone> kWrongKeyTune{{1260, 1}, {1530, 1}, {1260, 1}, {1530, 1},
                                              {1260, 1}, {1530, 1}, {1260, 1}};
 
+// The eight rising tones of a record deleted in a review, 150 / hertz ticks each.
+inline const std::vector<Tone> kDeleteTones{{550, 150.0 / 550}, {590, 150.0 / 590}, {630, 150.0 / 630},
+                                            {670, 150.0 / 670}, {710, 150.0 / 710}, {750, 150.0 / 750},
+                                            {790, 150.0 / 790}, {830, 150.0 / 830}};
+
 inline std::vector<Tone> concat(std::initializer_list<std::vector<Tone>> parts) {
   std::vector<Tone> all;
   for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());

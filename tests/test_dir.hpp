@@ -1,5 +1,4 @@
-// A fresh empty current directory for one test, removed afterwards; whole-file reads and writes, and
-// what stands under a name.
+// A fresh empty current directory for one test, removed afterwards, and whole-file reads and writes.
 #pragma once
 
 #include <unistd.h>
@@ -45,16 +44,17 @@ inline void writeFile(const std::string& name, std::string_view bytes) {
   std::ofstream(name, std::ios::binary) << bytes;
 }
 
-// What stands under a name, for tests of hostile files: "missing", "link to TARGET", "directory",
-// "fifo", "other", or a regular file's bytes.
-inline std::string describeEntry(const std::filesystem::path& p) {
+// What is at a path, for tests of hostile files: "missing", "link to TARGET", "directory", "fifo",
+// "other", or a regular file's bytes.
+inline std::string describe(const std::filesystem::path& p) {
+  namespace fs = std::filesystem;
   std::error_code ec;
-  auto st = std::filesystem::symlink_status(p, ec);
-  if (ec || st.type() == std::filesystem::file_type::not_found) return "missing";
-  if (st.type() == std::filesystem::file_type::symlink) return "link to " + std::filesystem::read_symlink(p).string();
-  if (st.type() == std::filesystem::file_type::directory) return "directory";
-  if (st.type() == std::filesystem::file_type::fifo) return "fifo";
-  if (st.type() == std::filesystem::file_type::regular) return readFile(p.string());
+  auto st = fs::symlink_status(p, ec);
+  if (ec || st.type() == fs::file_type::not_found) return "missing";
+  if (st.type() == fs::file_type::symlink) return "link to " + fs::read_symlink(p).string();
+  if (st.type() == fs::file_type::directory) return "directory";
+  if (st.type() == fs::file_type::fifo) return "fifo";
+  if (st.type() == fs::file_type::regular) return readFile(p.string());
   return "other";
 }
 

@@ -1,0 +1,38 @@
+#include "ent_loan.hpp"
+
+#include <string>
+
+#include "draw.hpp"
+#include "entry_session.hpp"
+#include "programs.hpp"
+#include "receivable_form.hpp"
+
+namespace receivables {
+
+namespace {
+
+// The heading row is blanked before the title bar: the work screen's shading ends there.
+void startForm() {
+  kit::clearWorkArea();
+  forms::put(8, 10, 7, 0, std::string(62, ' '));
+}
+
+// The message row is blanked before each record, so the note box stands on a clean bar.
+void blankMessageRow() { forms::put(22, 10, 0, 7, std::string(62, ' ')); }
+
+constexpr forms::EntryProgram kEntry{
+    .form = kForm,
+    .program = kit::kReceivables,
+    .titleBar = kTitleBar,
+    .limitLine = kLimitLine,
+    .choiceBar = forms::kChoiceBar,
+    .start = startForm,
+    .beforeRecord = blankMessageRow,
+    .afterLabels = whitenHolderEquals,
+};
+
+}  // namespace
+
+void enterAccounts(std::string_view entryMode) { forms::runEntry(kEntry, forms::entryModeOf(entryMode)); }
+
+}  // namespace receivables

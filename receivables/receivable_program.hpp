@@ -1,0 +1,16 @@
+// The shell configuration of `receivables`: its shell constants, the receivable entry form and the
+// receivable review.
+#pragma once
+
+#include "ent_loan.hpp"
+#include "programs.hpp"
+#include "rev_loan.hpp"
+#include "shell.hpp"
+
+namespace receivables {
+
+inline kit::ProgramConfig programConfig() {
+  return kit::ProgramConfig{kit::kReceivables, enterAccounts, reviewAccounts};
+}
+
+}  // namespace receivables

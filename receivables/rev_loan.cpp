@@ -1,0 +1,24 @@
+#include "rev_loan.hpp"
+
+#include "programs.hpp"
+#include "receivable_form.hpp"
+#include "review_session.hpp"
+
+namespace receivables {
+
+namespace {
+
+constexpr forms::ReviewProgram kReview{
+    .form = kForm,
+    .program = kit::kReceivables,
+    .titleBar = kTitleBar,
+    .recordBar = forms::kRecordBar,
+    .afterChangeBar = forms::kAfterChangeBar,
+    .afterLabels = whitenHolderEquals,
+};
+
+}  // namespace
+
+void reviewAccounts() { forms::runReview(kReview); }
+
+}  // namespace receivables
