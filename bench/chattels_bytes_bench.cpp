@@ -13,7 +13,7 @@
 #include "console.hpp"
 #include "counting_port.hpp"
 #include "ent_misc.hpp"
-#include "pty_session.hpp"
+#include "pty_figures.hpp"
 #include "test_dir.hpp"
 
 namespace {
@@ -83,13 +83,9 @@ int main() {
   }
 
   const test::TempDir scratch;
-  e2e::Launch launch(CHATTELS);
-  launch.cwd = scratch.path().string();
-  e2e::PtySession s(launch);
-  if (!s.waitForText("MISCELLANEOUS PROPERTY")) return 2;
-  s.send("a");
-  if (!s.waitForText("FURNITURE")) return 2;
-  s.settle(100ms);
+  auto session = bench::programAt(CHATTELS, scratch.path(), "MISCELLANEOUS PROPERTY", "a", "FURNITURE");
+  if (!session) return 2;
+  e2e::PtySession& s = *session;
   std::printf("chattels in a pseudo-terminal (TERM=xterm-256color):\n");
   std::vector<std::size_t> amount, description;
   if (!typeInto(s, 10, 61, kAmount, amount)) return 2;

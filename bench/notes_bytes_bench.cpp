@@ -15,7 +15,7 @@
 
 #include "console.hpp"
 #include "counting_port.hpp"
-#include "pty_session.hpp"
+#include "pty_figures.hpp"
 #include "note_program.hpp"
 #include "test_dir.hpp"
 
@@ -28,14 +28,7 @@ using bench::mean;
 // The built program in a pseudo-terminal, taken from its menu by one key to a screen showing text.
 std::unique_ptr<e2e::PtySession> creditorsAt(const std::filesystem::path& dir, const char* menuKey,
                                              const std::string& text) {
-  e2e::Launch launch(CREDITORS);
-  launch.cwd = dir.string();
-  auto s = std::make_unique<e2e::PtySession>(launch);
-  if (!s->waitForText("ANY OTHER CURRENTLY DUE NOTE")) return nullptr;
-  s->send(menuKey);
-  if (!s->waitForText(text)) return nullptr;
-  s->settle(std::chrono::milliseconds(100));
-  return s;
+  return bench::programAt(CREDITORS, dir, "ANY OTHER CURRENTLY DUE NOTE", menuKey, text);
 }
 
 }  // namespace
@@ -108,14 +101,8 @@ int main() {
     auto session = creditorsAt(dir, "b", "LENDER NUMBER 0");
     if (!session) return 2;
     e2e::PtySession& s = *session;
-    std::vector<std::size_t> bytes;
-    for (int i = 1; i < 12; ++i) {
-      const std::size_t mark = s.mark();
-      s.send(" ");
-      if (!s.waitForText("LENDER NUMBER " + std::to_string(i))) return 2;
-      s.settle(std::chrono::milliseconds(30));
-      bytes.push_back(s.outputSince(mark).size());
-    }
+    const std::vector<std::size_t> bytes = bench::nextRecordBytes(s, "LENDER NUMBER ", 12);
+    if (bytes.empty()) return 2;
     std::printf("review, next note shown: %.0f bytes on average, at most %zu\n", mean(bytes), largest(bytes));
   }
   return within ? 0 : 1;

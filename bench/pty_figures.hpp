@@ -1,0 +1,45 @@
+// For the byte benchmarks of the built programs: a program in a pseudo-terminal taken from its menu
+// to a screen, and the bytes a review sends to show each next record.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pty_session.hpp"
+
+namespace bench {
+
+// The program at path, started in dir, taken from its menu (known by its title) by one key to a
+// screen showing text; null when either never shows.
+inline std::unique_ptr<e2e::PtySession> programAt(const char* path, const std::filesystem::path& dir,
+                                                  const std::string& menuTitle, const std::string& menuKey,
+                                                  const std::string& text) {
+  e2e::Launch launch(path);
+  launch.cwd = dir.string();
+  auto s = std::make_unique<e2e::PtySession>(launch);
+  if (!s->waitForText(menuTitle)) return nullptr;
+  s->send(menuKey);
+  if (!s->waitForText(text)) return nullptr;
+  s->settle(std::chrono::milliseconds(100));
+  return s;
+}
+
+// In a review showing the record named prefix + "0": the bytes sent for each space bar that shows
+// the next record, prefix + "1" to prefix + (count - 1). Empty when a record never shows.
+inline std::vector<std::size_t> nextRecordBytes(e2e::PtySession& s, const std::string& prefix, int count) {
+  std::vector<std::size_t> bytes;
+  for (int i = 1; i < count; ++i) {
+    const std::size_t mark = s.mark();
+    s.send(" ");
+    if (!s.waitForText(prefix + std::to_string(i))) return {};
+    s.settle(std::chrono::milliseconds(30));
+    bytes.push_back(s.outputSince(mark).size());
+  }
+  return bytes;
+}
+
+}  // namespace bench
