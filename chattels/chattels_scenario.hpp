@@ -7,6 +7,7 @@
 
 #include "chattels_program.hpp"
 #include "property_form.hpp"
+#include "screen_util.hpp"
 #include "shell_scenario.hpp"
 
 namespace chattels {
@@ -27,8 +28,7 @@ inline const std::string kHomeFile =
 // The statement with nothing typed.
 inline const std::string kEmptyFile = "0,0,0,0,0,0\r\n\"\",0,\"\",0,\"\",0,\"\",0,\"\",0,0\r\n";
 
-// The cell at a screen place.
-inline con::Cell at(int row, int col) { return con::screen()[row - 1][col - 1]; }
+using test::at;
 
 class ChattelsScenario : public test::ShellScenario {
  protected:
@@ -36,7 +36,7 @@ class ChattelsScenario : public test::ShellScenario {
 
   template <std::size_t N>
   void type(const std::array<std::string, N>& fields) {
-    for (const std::string& field : fields) port->keys(field + "\r");
+    typeFields(fields);
   }
   // A whole entry from the menu: A, the categories, T, the items, F.
   void enter(const TypedCategories& categories, const TypedItems& items) {

@@ -26,7 +26,7 @@ inline std::vector<Tone> tones(std::initializer_list<std::vector<Tone>> parts) {
   return all;
 }
 
-inline con::Cell at(int row, int col) { return con::screen()[row - 1][col - 1]; }
+using test::at;
 
 // The 62 columns of a page or menu line.
 inline std::string line(int row) { return test::cells(row, 10, 62); }

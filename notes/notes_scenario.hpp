@@ -32,9 +32,7 @@ inline std::string numberedLine(int n) {
          ".5,\"01-01-95\"," + i + "\r\n";
 }
 inline std::string numberedLines(int from, int to) {
-  std::string all;
-  for (int n = from; n <= to; ++n) all += numberedLine(n);
-  return all;
+  return test::numberedLines(from, to, numberedLine);
 }
 
 using test::at;
@@ -46,7 +44,7 @@ class NotesScenario : public test::ShellScenario {
     return run(config);
   }
   void typeNote(const TypedNote& note) {
-    for (const std::string& field : note) port->keys(field + "\r");
+    typeFields(note);
   }
   // Every field passed over in one correction pass.
   void passAllFields() { port->keys(std::string(kNoteFieldCount(), ' ')); }

@@ -33,9 +33,7 @@ inline std::string numberedLine(int n) {
          std::to_string(10 * n + 5) + "\r\n";
 }
 inline std::string numberedLines(int from, int to) {
-  std::string all;
-  for (int n = from; n <= to; ++n) all += numberedLine(n);
-  return all;
+  return test::numberedLines(from, to, numberedLine);
 }
 
 using test::at;
@@ -47,7 +45,7 @@ class ReceivablesScenario : public test::ShellScenario {
     return run(config);
   }
   void typeAccount(const TypedAccount& account) {
-    for (const std::string& field : account) port->keys(field + "\r");
+    typeFields(account);
   }
   // Every typed field passed over in one correction pass.
   void passAllFields() { port->keys(std::string(kTypedFields, ' ')); }

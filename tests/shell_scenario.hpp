@@ -41,6 +41,14 @@ inline std::vector<Tone> concat(std::initializer_list<std::vector<Tone>> parts) 
   return all;
 }
 
+// The lines line(from) to line(to), one after the other: a data file of numbered records.
+template <class Line>
+std::string numberedLines(int from, int to, Line line) {
+  std::string all;
+  for (int n = from; n <= to; ++n) all += line(n);
+  return all;
+}
+
 // How a scripted run ended.
 struct RunEnd {
   bool ended = false;  // the program ended (endProgram), rather than waiting for more script
@@ -63,6 +71,12 @@ class ShellScenario : public ScriptedConsole {
     } catch (const con::ProgramEnd& end) {
       return {true, end.status, end.message};
     }
+  }
+
+  // Types each field of a record as the user does: its text, then Enter.
+  template <class Fields>
+  void typeFields(const Fields& fields) {
+    for (const std::string& field : fields) port->keys(field + "\r");
   }
 
   // The fatal error report's number on row 1, or "" when no report is shown.
