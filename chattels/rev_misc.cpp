@@ -38,7 +38,7 @@ void showItems(const forms::Values& items) {
 
 void reviewStatement() {
   con::openForInput(forms::kDataFileNumber, kDataFile);
-  kit::drawWorkScreen(kit::kChattels.workBackground, kit::clockText());
+  kit::drawWorkScreen(kit::kChattels.workBackground);
   forms::drawTitleBar(kTitleBar);
   drawCategoryLabels();
   forms::Values categories = readCategoryLine();

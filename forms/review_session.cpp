@@ -47,7 +47,7 @@ void runReview(const ReviewProgram& program) {
   CarryOver kept(form);
   const bool computes = hasComputed(form);
   con::openForInput(kDataFileNumber, program.program.dataFile);
-  kit::drawWorkScreen(program.program.workBackground, kit::clockText());
+  kit::drawWorkScreen(program.program.workBackground);
   drawTitleBar(program.titleBar);
   drawLabels(form);
   if (program.afterLabels) program.afterLabels();

@@ -93,7 +93,6 @@ TEST_F(ShellTest, ClockShowsTwelveHourTime) {
     start(c.hour, c.minute, 0);
     run(kLenders);
     EXPECT_EQ(test::cells(5, 65, 8), c.text);
-    EXPECT_EQ(clockText(), c.text);
     EXPECT_EQ(con::screen()[4][64], (con::Cell{static_cast<std::uint8_t>(c.text[0]), 0, 7}));
     con::uninstall();
   }
