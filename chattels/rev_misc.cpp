@@ -6,7 +6,7 @@
 #include "colors.hpp"
 #include "console.hpp"
 #include "layout.hpp"
-#include "programs.hpp"
+#include "chattels_texts.hpp"
 #include "property_form.hpp"
 #include "record_file.hpp"
 #include "shell.hpp"
@@ -38,7 +38,7 @@ void showItems(const forms::Values& items) {
 
 void reviewStatement() {
   con::openForInput(forms::kDataFileNumber, kDataFile);
-  kit::drawWorkScreen(kit::kChattels.workBackground);
+  kit::drawWorkScreen(kProgramTexts.workBackground);
   forms::drawTitleBar(kTitleBar);
   drawCategoryLabels();
   forms::Values categories = readCategoryLine();

@@ -11,11 +11,11 @@
 #include <string_view>
 
 #include "forms.hpp"
-#include "programs.hpp"
+#include "chattels_texts.hpp"
 
 namespace chattels {
 
-inline constexpr std::string_view kDataFile = kit::kChattels.dataFile;
+inline constexpr std::string_view kDataFile = kProgramTexts.dataFile;
 
 // The category amounts added in order.
 double categorySum(const forms::Values& categories);

@@ -1,7 +1,7 @@
 // The program shell of the four record programs: menu, clock, the probe before a review or an
 // append, the work screen before an entry form, the parent program on Esc and the one error handler
-// of the program. The shell owns the running program's texts and the clock; the backdrops are drawn
-// with them as arguments.
+// of the program. Each program hands its own row of texts to runShell; nothing of it is kept
+// program-wide, and the clock lives on the screen, where the minute routine writes it.
 #pragma once
 
 #include <functional>
