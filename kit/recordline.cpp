@@ -18,21 +18,44 @@ Item integerItem(std::int16_t value) { return Item{Item::Kind::Integer, {}, stat
 
 namespace {
 
-// Number text into a buffer of at least 32 bytes; returns its end. Sixteen significant digits, as
-// the statement printer has always been given; seventeen for the few values that sixteen would
-// not bring back (they would read back as another number, or as none: 1.7976931348623157E308
-// rounded to sixteen digits is beyond the largest double).
+// Sixteen significant digits of value in the general form (an exponent only where the digits
+// would not fit), cut toward zero rather than rounded where cut is set; returns the text's end.
+char* putSixteenDigits(char* out, double value, bool cut) {
+  if (!cut) return std::to_chars(out, out + 32, value, std::chars_format::general, 16).ptr;
+  // Cutting is asked only of the largest doubles, whose general form has an exponent: enough exact
+  // digits of the scientific form, the mantissa cut after sixteen of them, its trailing zeros and a
+  // bare point dropped.
+  char wide[48];
+  char* wideEnd = std::to_chars(wide, wide + sizeof wide, value, std::chars_format::scientific, 30).ptr;
+  char* exponent = std::find(wide, wideEnd, 'e');
+  char* mantissaEnd = wide + (wide[0] == '-' ? 1 : 0) + 17;  // sign, digit, point, 15 digits
+  while (mantissaEnd[-1] == '0') --mantissaEnd;
+  if (mantissaEnd[-1] == '.') --mantissaEnd;
+  char* end = std::copy(wide, mantissaEnd, out);
+  return std::copy(exponent, wideEnd, end);
+}
+
+// Number text into a buffer of at least 32 bytes; returns its end. At most sixteen significant
+// digits, rounded to nearest: the statement printer has always been given these and no more.
+// Two kinds of value need a second look, because a written text must read back, and read back as
+// a value that is written as the same text (a file reviewed again and again never drifts):
+// - the largest doubles, whose rounded text would read back as beyond every double: their digits
+//   are cut instead (1.7976931348623157E308 is written 1.797693134862315E+308);
+// - a few values just above a power of ten that no double holds (above 1E+22 or below 1E-10):
+//   their rounded text, 1E+23, reads back as the double below the power, whose text is
+//   9.999999999999999E+22. They are written as the value they will be read as.
 char* putNumberText(char* out, double value) {
   if (value == 0 || std::isnan(value)) {  // no "-0"
     *out = '0';
     return out + 1;
   }
   // Independent of the locale: a decimal comma must never reach a record line.
-  char* end = std::to_chars(out, out + 32, value, std::chars_format::general, 16).ptr;
+  char* end = putSixteenDigits(out, value, false);
   double back = 0;
-  auto read = std::from_chars(out, end, back);
-  if (read.ec != std::errc() || back != value) {
-    end = std::to_chars(out, out + 32, value, std::chars_format::general, 17).ptr;
+  if (std::from_chars(out, end, back).ec != std::errc() || !std::isfinite(back)) {
+    end = putSixteenDigits(out, value, true);
+  } else if (back != value) {
+    end = putSixteenDigits(out, back, false);
   }
   for (char* c = out; c != end; ++c) {
     if (*c == 'e') *c = 'E';

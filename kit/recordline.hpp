@@ -24,8 +24,9 @@ Item doubleItem(double value);
 Item integerItem(std::int16_t value);
 
 // Number text: no spaces or plus sign, no trailing fraction zeros, no zero before the point
-// (1500, .25, -1234.75); doubles with 16 significant digits at most, or 17 where 16 would not read
-// back as the same value.
+// (1500, .25, -1234.75); doubles with 16 significant digits at most, rounded to nearest. Every text
+// written reads back, as a value written again as the same text: the largest doubles, whose rounded
+// text would read back as beyond every double, are cut toward zero instead.
 std::string numberText(double value);
 
 // The value of a number text as the reader takes it (also the forms older systems wrote: a plus
