@@ -7,6 +7,7 @@
 #include "backdrops.hpp"
 #include "layout.hpp"
 #include "record_file.hpp"
+#include "recordline.hpp"
 #include "shell.hpp"
 #include "tones.hpp"
 
@@ -51,7 +52,7 @@ void runReview(const ReviewProgram& program) {
   drawTitleBar(program.titleBar);
   drawLabels(form);
   if (program.afterLabels) program.afterLabels();
-  while (!con::atEndOfFile(kDataFileNumber)) {
+  while (!kit::atEndOfRecords(kDataFileNumber)) {
     Values record = readRecordLine(kDataFileNumber, form);
     if (computes) recompute(form, record);
     showRecord(form, record);

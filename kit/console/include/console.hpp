@@ -144,7 +144,10 @@ void removeFile(std::string_view name);
 void renameFile(std::string_view from, std::string_view to);
 
 // Raw access for the record line layer: one whole line (CR LF added) written with one system call,
-// and byte reads from a buffered input file. nextByte returns -1 at the end of the file.
+// and byte reads from a buffered input file. nextByte returns -1 at the end of the file. A Ctrl-Z
+// (26) that is the file's last byte is the end marker of files made on older systems: it is read as
+// the end of the file (atEndOfFile, -1). A Ctrl-Z anywhere else is read as the byte it is, and it
+// is for the reader to call the file damaged.
 //
 // A line handed to writeLineBytes counts as confirmed until it is written; so does one given to
 // confirmLine before the file it goes to is opened. Should the program end in the fatal report
@@ -153,5 +156,20 @@ void confirmLine(std::string_view bytes);
 void writeLineBytes(int number, std::string_view bytes);
 int peekByte(int number);
 int nextByte(int number);
+
+// Where the reading of an input file stands: its name, the line the next byte is on (1 for the first; CR LF,
+// LF and CR each end a line), and the last line that held a byte other than a space, a tab or a
+// line end (0 while there was none). For reports on a damaged file.
+struct ReadPlace {
+  std::string name;  // the file's name; "" for a file not open
+  int line = 1;
+  int lastFilledLine = 0;
+};
+ReadPlace readPlace(int number);
+
+// Raises console error code for a file whose bytes are not what a record writer makes. The fatal
+// report on standard error then names the file, the line and what is wrong, so that a person can
+// mend it by hand: "OTHRNOTE.DAT: reading line 3: not a number: 12X".
+void raiseDamaged(int code, std::string_view name, int line, std::string_view reason);
 
 }  // namespace con
