@@ -35,7 +35,8 @@ void wellFormed(const Input& in) {
       check(in.key.size() == 1 || (in.key.size() == 2 && in.key[0] == '\0'));
       break;
     case Input::Kind::Mouse: check(in.press.row >= 1 && in.press.col >= 1 && in.key.empty()); break;
-    case Input::Kind::Refused: check(in.key.empty()); break;
+    case Input::Kind::Refused:
+    case Input::Kind::KeyboardProtocol: check(in.key.empty()); break;
   }
 }
 

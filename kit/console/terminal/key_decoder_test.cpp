@@ -132,7 +132,8 @@ TEST(KeyDecoder, KeySequencesOfTheCommonTerminalsBecomeDosKeys) {
       {"linux home", "\x1b[1~", "00 47"},
       {"linux end", "\x1b[4~", "00 4F"},
       // keys sent as character codes with modifiers
-      {"modifyOtherKeys ctrl+i", "\x1b[27;5;105~", "69"},
+      {"modifyOtherKeys ctrl+i is Tab", "\x1b[27;5;105~", "09"},
+      {"modifyOtherKeys alt+x", "\x1b[27;3;120~", "00 2D"},
       {"CSI u enter", "\x1b[13;2u", "0D"},
   };
   for (const Case& c : cases) EXPECT_EQ(keysOf(c.bytes), c.expected) << c.name;
@@ -185,18 +186,67 @@ TEST(KeyDecoder, SequencesItDoesNotKnowAreSwallowedWhole) {
       {"unknown number", "\x1b[99~x", "78"},
       {"unknown final", "\x1b[1;5Yx", "78"},
       {"device attributes reply", "\x1b[?1;2cx", "78"},
+      {"cursor restore is no key", "\x1b[ux", "78"},
       {"focus in and out", "\x1b[I\x1b[Ox", "78"},
       {"bracketed paste marks (text stays)", "\x1b[200~hi\x1b[201~", "68 | 69"},
-      {"alt+letter", "\x1bxy", "79"},
-      {"alt+e acute", "\x1b\xC3\xA9y", "79"},
-      {"SS3 unknown", "\x1bOzx", "78"},
-      {"linux unknown", "\x1b[[Zx", "78"},
       {"broken off by a control byte", "\x1b[1;\x01", "01"},
       {"broken off by Esc", "\x1b[12\x1b[A", "00 48"},
       {"far too long", "\x1b[" + std::string(200, '1') + "Ax", "78"},
       {"far too long SS3", "\x1bO" + std::string(200, '1') + "Ax", "78"},
   };
   for (const Case& c : cases) EXPECT_EQ(keysOf(c.bytes), c.expected) << c.name;
+}
+
+// Keys the programs do not name are keys all the same: Alt with a character is its DOS Alt key, and
+// a function key without a DOS code is the unnamed key (00 FF).
+TEST(KeyDecoder, AltKeysAndFunctionKeysWithoutADosCodeAreKeys) {
+  const Case cases[] = {
+      {"alt+a", "\x1b" "a", "00 1E"},
+      {"alt+shift+a", "\x1b" "A", "00 1E"},
+      {"alt+x, then a key", "\x1bxy", "00 2D | 79"},
+      {"alt+q and alt+m", "\x1bq\x1bm", "00 10 | 00 32"},
+      {"alt+1 and alt+0", "\x1b" "1\x1b" "0", "00 78 | 00 81"},
+      {"alt+minus", "\x1b-", "00 82"},
+      {"alt+slash", "\x1b/", "00 35"},
+      {"alt+enter", "\x1b\r", "00 1C"},
+      {"alt+backspace", "\x1b\x7f", "00 0E"},
+      {"alt+tab", "\x1b\t", "00 A5"},
+      {"alt+space (no DOS code)", "\x1b ", "00 FF"},
+      {"ctrl+alt+a", "\x1b\x01", "00 FF"},
+      {"alt+e acute", "\x1b\xC3\xA9y", "00 FF | 79"},
+      {"alt+euro", "\x1b\xE2\x82\xAC", "00 FF"},
+      {"F13 (xterm shift+F1 on the console)", "\x1b[25~", "00 FF"},
+      {"F14", "\x1b[26~", "00 FF"},
+      {"help", "\x1b[28~", "00 FF"},
+      {"F20", "\x1b[34~", "00 FF"},
+      {"modified F13", "\x1b[25;2~", "00 FF"},
+      {"rxvt shifted F13", "\x1b[25$", "00 FF"},
+      {"keypad centre", "\x1b[E", "00 FF"},
+      {"keypad centre (PuTTY)", "\x1b[G", "00 FF"},
+      {"SS3 keypad centre", "\x1bOE", "00 FF"},
+      {"SS3 unknown", "\x1bOzx", "00 FF | 78"},
+      {"linux unknown", "\x1b[[Zx", "00 FF | 78"},
+      // The "CSI u" form, with modifiers
+      {"CSI u alt+a", "\x1b[97;3u", "00 1E"},
+      {"CSI u alt+shift+a", "\x1b[97;4u", "00 1E"},
+      {"CSI u ctrl+a", "\x1b[97;5u", "01"},
+      {"CSI u ctrl+l", "\x1b[108;5u", "0C"},
+      {"CSI u ctrl+space", "\x1b[32;5u", "00 03"},
+      {"CSI u ctrl+alt+a", "\x1b[97;7u", "00 FF"},
+      {"CSI u super+a", "\x1b[97;9u", "00 FF"},
+      {"CSI u a with num lock", "\x1b[97;129u", "61"},
+      {"CSI u esc", "\x1b[27u", "1B"},
+      {"CSI u alt+esc", "\x1b[27;3u", "00 FF"},
+      {"CSI u F13", "\x1b[57376u", "00 FF"},
+      {"CSI u keypad 5", "\x1b[57404u", "35"},
+      {"CSI u keypad enter", "\x1b[57414u", "0D"},
+      {"CSI u keypad up", "\x1b[57419u", "00 48"},
+      {"CSI u keypad delete", "\x1b[57426u", "00 53"},
+      {"CSI u keypad centre", "\x1b[57427u", "00 FF"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(keysOf(c.bytes), c.expected) << c.name;
+  EXPECT_EQ(key::alt('z'), key::extended(44));
+  EXPECT_EQ(key::alt('~'), key::Unnamed);
 }
 
 TEST(KeyDecoder, MousePressesOfTheLeftButtonOnly) {
