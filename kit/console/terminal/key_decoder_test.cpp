@@ -25,9 +25,11 @@ struct Reported {
   int atMs;
 };
 
-// "00 48" for a key, "M 5,10" for a mouse press, "!" for a refused character.
+// "00 48" for a key, "M 5,10" for a mouse press, "!" for a refused character, "P" for the keyboard
+// protocol's answer.
 std::string describe(const Input& in) {
   if (in.kind == Input::Kind::Refused) return "!";
+  if (in.kind == Input::Kind::KeyboardProtocol) return "P";
   if (in.kind == Input::Kind::Mouse) {
     return "M " + std::to_string(in.press.row) + "," + std::to_string(in.press.col);
   }
@@ -247,6 +249,63 @@ TEST(KeyDecoder, AltKeysAndFunctionKeysWithoutADosCodeAreKeys) {
   for (const Case& c : cases) EXPECT_EQ(keysOf(c.bytes), c.expected) << c.name;
   EXPECT_EQ(key::alt('z'), key::extended(44));
   EXPECT_EQ(key::alt('~'), key::Unnamed);
+}
+
+// The answers to the port's questions (the keyboard protocol's flags, the device attributes) are
+// never keys, however they are split and whatever comes around them.
+TEST(KeyDecoder, TheTerminalsAnswersAreNeverKeys) {
+  struct TimedCase {
+    const char* name;
+    std::vector<Chunk> chunks;
+    std::string expected;
+  };
+  const TimedCase cases[] = {
+      {"protocol flags, then attributes", {{"\x1b[?0u\x1b[?62;22c", 0}}, "P"},
+      {"flags set", {{"\x1b[?31u", 0}}, "P"},
+      {"attributes alone", {{"\x1b[?1;2c", 0}}, ""},
+      {"between keys", {{"a\x1b[?0ub\x1b[?64;1;22cc", 0}}, "61 | P | 62 | 63"},
+      {"split after Esc [", {{"\x1b[", 0}, {"?0u", 10}}, "P"},
+      {"split in the parameters", {{"\x1b[?6", 0}, {"2;22c", 50}}, ""},
+      {"a slow connection: the rest long after", {{"\x1b[?", 0}, {"0u", 400}}, "P"},
+      {"attributes cut long after", {{"\x1b[?62;", 0}, {"22cx", 900}}, "78"},
+      {"Esc typed just before the answer", {{"\x1b\x1b[?0u", 0}}, "1B | P"},
+      {"Esc typed, the answer split", {{"\x1b\x1b[", 0}, {"?0u", 5}}, "1B | P"},
+      {"private sequences with other finals", {{"\x1b[?1;2$yx", 0}}, "78"},
+  };
+  for (const TimedCase& c : cases) EXPECT_EQ(keysOf(c.chunks), c.expected) << c.name;
+}
+
+TEST(KeyDecoder, UnderTheKeyboardProtocolEscIsKnownAtOnce) {
+  KeyDecoder d;
+  auto reported = run(d, {{"\x1b[27u", 0}});
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0].what, "1B");
+  EXPECT_EQ(reported[0].atMs, 0) << "no wait for what might follow";
+  auto bare = run(d, {{"\x1b", 0}});
+  ASSERT_EQ(bare.size(), 1u);
+  EXPECT_EQ(bare[0].atMs, KeyDecoder::kEscTimeout.count()) << "the bare byte still waits";
+}
+
+TEST(KeyDecoder, ANarrowLocaleTypesItsOwnCharacters) {
+  std::array<char32_t, 128> latin1{};
+  for (std::size_t i = 0; i < 128; ++i) latin1[i] = static_cast<char32_t>(0x80 + i);
+  latin1[0x7F] = 0;  // a byte that is no character of the set
+  const Case cases[] = {
+      {"e acute", "\xE9", "82"},
+      {"u umlaut and pound", "\xFC\xA3", "81 | 9C"},
+      {"UTF-8 bytes are two characters, neither in code page 437", "\xC3\xA9", "! | !"},
+      {"currency sign (not in code page 437)", "\xA4", "!"},
+      {"no character", "\xFF", "!"},
+      {"alt with one", "\x1b\xE9x", "00 FF | 78"},
+      {"sequences as ever", "\x1b[A", "00 48"},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder d;
+    d.setNarrowCharset(latin1);
+    std::string s;
+    for (const auto& r : run(d, {{c.bytes, 0}})) s += (s.empty() ? "" : " | ") + r.what;
+    EXPECT_EQ(s, c.expected) << c.name;
+  }
 }
 
 TEST(KeyDecoder, MousePressesOfTheLeftButtonOnly) {
