@@ -423,8 +423,8 @@ std::optional<Event> TerminalPort::eventFor(Input in) {
     case Input::Kind::KeyboardProtocol:
       if (!keyboardProtocol_ && entered_) {
         keyboardProtocol_ = true;
+        rearm();  // first: from here on every way out pops it
         writeAll(kKeyboardPush);
-        rearm();
       }
       return std::nullopt;
     case Input::Kind::Mouse:
