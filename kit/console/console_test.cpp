@@ -76,10 +76,26 @@ TEST_F(ConsoleTest, LineEditorEditsAtTheCursorInTheColoursOfItsStart) {
   port_->key(key::Home);
   port_->key(key::Delete);
   port_->key(key::Up);
+  port_->key(key::alt('a'));
+  port_->key(key::Unnamed);
+  port_->refused();
   port_->keys("\x01\r");
   EXPECT_EQ(readLine(""), "Xb");
   EXPECT_EQ(rowText(5, 10, 5), "Xb___") << "removed characters give back the template";
-  EXPECT_EQ(port_->bells, 3) << "quotation mark, Up and a control character are refused";
+  EXPECT_EQ(port_->bells, 6)
+      << "quotation mark, Up, Alt+A, an unnamed key, a character no key stands for and a control "
+         "character are refused";
+}
+
+TEST_F(ConsoleTest, ACharacterNoKeyStandsForRingsTheBellAtEveryKeyFunction) {
+  port_->refused().keys("a").refused();
+  EXPECT_EQ(waitKey(), "a") << "waitKey passes over it";
+  EXPECT_EQ(port_->bells, 1);
+  EXPECT_EQ(readKey(), "");
+  EXPECT_EQ(port_->bells, 2);
+  port_->refused();
+  EXPECT_EQ(waitInput().kind, Event::Kind::Refused) << "a wait for any key sees it";
+  EXPECT_EQ(port_->bells, 2);
 }
 
 TEST_F(ConsoleTest, LineEditorStopsAtColumn80AndEscEmptiesTheLine) {

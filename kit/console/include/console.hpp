@@ -57,6 +57,12 @@ inline const std::string Delete = extended(83);
 inline std::string F(int n) {  // F1-F12
   return extended(n <= 10 ? 58 + n : 122 + n);
 }
+// Alt with a letter, digit or one of "-=[];'`\\,./" : its DOS code (Alt+A is 0, 30). Other
+// characters have none: Unnamed.
+std::string alt(char c);
+// A key the keyboard gave that has no DOS code of its own (a function key beyond F12, Alt with a
+// character DOS gives no code for): a two-character key like the others, which no prompt names.
+inline const std::string Unnamed = extended(0xFF);
 }  // namespace key
 
 // Thrown by endProgram; carries the exit status and, after a fatal report, the text to repeat on
@@ -96,7 +102,8 @@ std::string waitKey();   // the next key; the minute routine runs while it waits
 std::string readLine(std::string_view prompt);
 std::string readItem(std::string_view prompt);
 
-// Blocks for the next key or mouse press (the reader's waits). Minute routine runs meanwhile.
+// Blocks for the next key or mouse press (the reader's waits), or a typed character that no key
+// stands for (Refused: readKey and waitKey ring the bell for it). Minute routine runs meanwhile.
 Event waitInput();
 
 // Turns the terminal's mouse reports on or off. Only while they are on does waitInput give mouse
@@ -108,6 +115,9 @@ void setMouseReporting(bool on);
 // None set: the program just ends. A program whose menu does more on Esc (starts its parent)
 // sets the same here.
 void setWayOut(std::function<void()> routine);
+
+// Forgets the mouse presses made before now that no wait has taken yet (keys typed meanwhile stay).
+void forgetMousePresses();
 
 // Whether the terminal reports mouse presses at all (its description lists a mouse); without them
 // setMouseReporting does nothing and waitInput gives keys only.
