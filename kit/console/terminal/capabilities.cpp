@@ -39,6 +39,11 @@ bool ansiCursor(const std::string& cup) {
   return at(0, 0) == "\x1b[1;1H" && at(4, 9) == "\x1b[5;10H" && at(24, 79) == "\x1b[25;80H";
 }
 
+// A column or row address (hpa, vpa) in its ANSI form, CHA or VPA: for 12, as given.
+bool ansiAddress(const std::string& cap, const char* twelve) {
+  return !cap.empty() && withoutPadding(tiparm(cap.c_str(), 11)) == twelve;
+}
+
 ColorMode colourMode(int colours, const char* colorterm) {
   if (colorterm != nullptr &&
       (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
@@ -129,10 +134,12 @@ Capabilities loadCapabilities(int fd, const char* term, const char* colorterm, b
   caps.writer.backgroundErase = flag("bce") && !ech.empty() &&
                                 withoutPadding(tiparm(ech.c_str(), 12)) == "\x1b[12X" &&
                                 str("el") == "\x1b[K";
-  // Repeating is used in its ANSI form (REP) after a glyph of our own, so only where the
-  // description's rep is that form.
-  std::string rep = str("rep");
-  caps.writer.repeat = !rep.empty() && withoutPadding(tiparm(rep.c_str(), 'x', 5)) == "x\x1b[4b";
+  // The repeat (rep) is never used, though many descriptions list it: it saves about 1% of a
+  // screen's bytes, and a terminal that does not honour it garbles every screen. The terminal
+  // named by TERM is often not the one drawing (GNU screen or mosh under TERM=xterm-256color), and
+  // nothing tells which: the saving does not pay for that.
+  caps.writer.columnAddress = ansiAddress(str("hpa"), "\x1b[12G");
+  caps.writer.rowAddress = ansiAddress(str("vpa"), "\x1b[12d");
   caps.writer.narrow = !utf8;
   if (!utf8) {
     // The line-drawing set, where the description has one; the pieces acsc does not map stay ASCII.
@@ -149,7 +156,10 @@ Capabilities loadCapabilities(int fd, const char* term, const char* colorterm, b
   caps.exitScreen = str("rmcup");
   caps.autowrapOff = str("rmam");
   caps.autowrapOn = str("smam");
-  caps.writer.lastCellWritable = !caps.autowrapOff.empty() || flag("xenl") || !flag("am");
+  // The port turns autowrap off where the description says how.
+  caps.writer.margin = !caps.autowrapOff.empty() || !flag("am") ? Margin::Stays
+                       : flag("xenl")                           ? Margin::DefersWrap
+                                                                : Margin::Wraps;
   caps.resetColours = str("sgr0");
   if (caps.resetColours.empty()) caps.resetColours = "\x1b[m";
   if (std::string s = str("el"); !s.empty()) caps.eraseToEnd = s;

@@ -17,15 +17,24 @@ Capabilities load(const char* term, bool utf8 = true) {
   return caps;
 }
 
-TEST(Capabilities, RepeatsOnlyWhereTheDescriptionListsTheAnsiRepeat) {
+// What the cursor does at the margin and which addresses the moves may use, as each description
+// says; the port turns autowrap off where the description tells how (rmam).
+TEST(Capabilities, MarginAndAddressesFollowTheDescription) {
   struct Case {
     const char* term;
-    bool repeat;
-  } cases[] = {{"xterm-256color", true}, {"linux", false}, {"vt100", false}};
+    Margin margin;
+    bool columnAndRow;
+  } cases[] = {
+      {"xterm-256color", Margin::Stays, true},   {"linux", Margin::Stays, true},
+      {"vt100", Margin::Stays, false},           {"screen", Margin::DefersWrap, true},
+      {"xterm-mono", Margin::DefersWrap, false}, {"ansi", Margin::Wraps, true},
+  };
   for (const Case& k : cases) {
     Capabilities caps = load(k.term);
     ASSERT_EQ(caps.description, k.term) << "no terminfo entry for " << k.term;
-    EXPECT_EQ(caps.writer.repeat, k.repeat) << k.term;
+    EXPECT_EQ(caps.writer.margin, k.margin) << k.term;
+    EXPECT_EQ(caps.writer.columnAddress, k.columnAndRow) << k.term;
+    EXPECT_EQ(caps.writer.rowAddress, k.columnAndRow) << k.term;
   }
 }
 

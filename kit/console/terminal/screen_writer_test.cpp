@@ -120,28 +120,32 @@ struct Variant {
   const char* name;
   WriterOptions options;
   bool autowrapOff;
+  bool skipLastCell = false;  // the terminal wraps at once: its last cell is never written
 };
 
 std::vector<Variant> variants() {
   std::vector<Variant> v;
   for (ColorMode mode : {ColorMode::Indexed16, ColorMode::TrueColor, ColorMode::Indexed8}) {
     for (bool erase : {true, false}) {
-      for (bool repeat : {false, true}) {
-        WriterOptions o;
-        o.colors = mode;
-        o.backgroundErase = erase;
-        o.repeat = repeat;
-        v.push_back({repeat ? "repeat" : "", o, true});
-      }
+      WriterOptions o;
+      o.colors = mode;
+      o.backgroundErase = erase;
+      v.push_back({"", o, true});
     }
   }
   WriterOptions deferredWrap;  // autowrap left on: a terminal that defers the wrap at the margin
+  deferredWrap.margin = Margin::DefersWrap;
   v.push_back({"autowrap on", deferredWrap, false});
-  deferredWrap.repeat = true;
-  v.push_back({"autowrap on, repeat", deferredWrap, false});
+  deferredWrap.backgroundErase = false;
+  v.push_back({"autowrap on", deferredWrap, false});
+  WriterOptions immediateWrap;
+  immediateWrap.margin = Margin::Wraps;
+  v.push_back({"autowrap on, wraps at once", immediateWrap, false, true});
+  WriterOptions plainMoves;  // no column or row address (CHA, VPA): relative moves and CUP only
+  plainMoves.columnAddress = plainMoves.rowAddress = false;
+  v.push_back({"no CHA or VPA", plainMoves, true});
   for (bool lineDrawing : {true, false}) {  // a character set other than UTF-8
     WriterOptions narrow = narrowOptions(lineDrawing);
-    narrow.repeat = true;
     v.push_back({lineDrawing ? "narrow, line drawing" : "narrow, ASCII lines", narrow, true});
   }
   WriterOptions absolute;  // a terminal whose cursor addressing is not the ANSI one
@@ -170,7 +174,7 @@ TEST(ScreenWriter, EveryScreenInASeriesOfChangesShowsExactlyInAnEmulator) {
       bool visible = maker.pick(2) == 0;
       std::string out = writer.render(s, row, col, visible);
       t.v.feed(out);
-      ASSERT_EQ(differences(t.v, s, variant.options.colors, false, &variant.options), "")
+      ASSERT_EQ(differences(t.v, s, variant.options.colors, variant.skipLastCell, &variant.options), "")
           << nameOf(variant) << ", frame " << frame;
       ASSERT_EQ(t.v.bells(), 0) << "a glyph went out as a control code";
       EXPECT_EQ(t.v.cursorVisible(), visible);
@@ -189,13 +193,15 @@ TEST(ScreenWriter, LastCellIsWrittenWithoutScrollingOrLeftAloneWhereItWouldScrol
   s[24][79] = Cell{'Z', 14, 4};
   s[24][78] = Cell{'Y', 14, 4};
 
-  ScreenWriter wraps;  // autowrap on, terminal defers the wrap: written
+  WriterOptions deferring;
+  deferring.margin = Margin::DefersWrap;
+  ScreenWriter wraps(deferring);  // autowrap on, terminal defers the wrap: written
   Terminal deferred(false);
   deferred.v.feed(wraps.render(s, 1, 1, false));
   EXPECT_EQ(differences(deferred.v, s, ColorMode::Indexed16), "");
 
   WriterOptions o;
-  o.lastCellWritable = false;
+  o.margin = Margin::Wraps;
   ScreenWriter careful(o);
   Terminal plain(false);
   plain.v.feed(careful.render(s, 1, 1, false));
@@ -240,6 +246,54 @@ TEST(ScreenWriter, OnlyChangedCellsAreSent) {
   writer.render(field, 5, 10, true);
   field[4][9] = Cell{'F', 7, 0};
   EXPECT_EQ(writer.render(field, 5, 11, true), "F");
+}
+
+// The cursor takes the shortest way to the next cell: line feeds, carriage returns, backspaces, the
+// relative steps, a column or row address, or the full address. After the last column it is where
+// the terminal leaves it: on that column with autowrap off; with the wrap deferred, a pending wrap
+// that only a carriage return clears the same way everywhere.
+TEST(ScreenWriter, TheCursorTakesTheShortestWayAndIsKnownAfterTheLastColumn) {
+  struct Case {
+    Margin margin;
+    int fromRow, fromCol;  // the cell written before: the cursor is just after it
+    int row, col;          // the cell changed next
+    std::string move;
+  } cases[] = {
+      {Margin::Stays, 5, 10, 6, 1, "\r\n"},
+      {Margin::Stays, 5, 10, 6, 11, "\n"},
+      {Margin::Stays, 5, 10, 8, 11, "\n\n\n"},
+      {Margin::Stays, 5, 10, 12, 11, "\x1b[7B"},
+      {Margin::Stays, 5, 10, 2, 11, "\x1b[3A"},
+      {Margin::Stays, 5, 10, 5, 9, "\b\b"},
+      {Margin::Stays, 5, 10, 5, 2, "\r\x1b[C"},
+      {Margin::Stays, 5, 10, 5, 13, "  "},  // the blanks between rewritten
+      {Margin::Stays, 5, 10, 5, 16, "\x1b[5C"},
+      {Margin::Stays, 5, 10, 5, 1, "\r"},
+      {Margin::Stays, 12, 5, 12, 100 - 20, "\x1b[74C"},
+      {Margin::Stays, 3, 4, 20, 3, "\x1b[20;3H"},
+      {Margin::Stays, 20, 50, 21, 5, "\x1b[5G\n"},
+      {Margin::Stays, 3, 80, 4, 1, "\r\n"},
+      {Margin::Stays, 3, 80, 4, 80, "\n"},
+      {Margin::Stays, 3, 80, 3, 79, "\b"},
+      {Margin::DefersWrap, 3, 80, 4, 1, "\r\n"},
+      {Margin::DefersWrap, 13, 80, 14, 80, "\r\x1b[79C\n"},
+      {Margin::DefersWrap, 3, 80, 3, 79, "\r\x1b[78C"},
+      {Margin::Wraps, 3, 80, 4, 1, "\x1b[4H"},
+  };
+  for (const Case& k : cases) {
+    WriterOptions o;
+    o.margin = k.margin;
+    ScreenWriter w(o);
+    Terminal t(k.margin == Margin::Stays);
+    Screen s = blankScreen(7, 1);
+    s[k.fromRow - 1][k.fromCol - 1] = Cell{'A', 14, 1};
+    t.v.feed(w.render(s, 1, 1, false));
+    s[k.row - 1][k.col - 1] = Cell{'B', 14, 1};
+    const std::string out = w.render(s, 1, 1, false);
+    t.v.feed(out);
+    EXPECT_EQ(out, k.move + "B") << k.fromRow << "," << k.fromCol << " to " << k.row << "," << k.col;
+    EXPECT_EQ(differences(t.v, s, ColorMode::Indexed16), "") << k.row << "," << k.col;
+  }
 }
 
 TEST(ScreenWriter, AChangeOfColourAloneIsSentUnlessItCannotBeSeen) {
@@ -360,46 +414,14 @@ TEST(ScreenWriter, AFullMenuScreenFitsIn6000Bytes) {
   }
 }
 
-// Where the terminal repeats characters, a run of one glyph in one colour is sent as the glyph and
-// a repeat, but only where that is shorter than the glyphs themselves.
-TEST(ScreenWriter, ARunOfAOneByteGlyphIsTheGlyphAndARepeatWhereThatIsShorter) {
-  struct Case {
-    std::uint8_t ch;
-    int length;
-    std::string sent;  // the bytes for the run; "" where the glyphs go one by one
-  } cases[] = {
-      // A glyph of several bytes goes one by one: a multiplexer repeats no such character, and a
-      // row of shading would come out as one cell.
-      {0xB2, 80, ""},
-      {0xB2, 3, ""},
-      {0xC4, 2, ""},
-      {'x', 6, "x\x1b[5b"},
-      {'x', 4, ""},
-  };
-  for (const Case& k : cases) {
-    Screen s = blankScreen(7, 1);
-    for (int c = 0; c < k.length; ++c) s[2][c] = Cell{k.ch, 14, 4};
-    WriterOptions o;
-    o.repeat = true;
-    ScreenWriter w(o);
-    std::string out = w.render(s, 1, 1, false);
-    Terminal t;
-    t.v.feed(out);
-    EXPECT_EQ(differences(t.v, s, ColorMode::Indexed16), "") << "length " << k.length;
-    if (k.sent.empty()) {
-      EXPECT_EQ(out.find("b"), std::string::npos) << out;
-    } else {
-      EXPECT_NE(out.find(k.sent), std::string::npos) << "length " << k.length << ": " << out;
-    }
-  }
-}
-
-// Every screen of the suite drawn with repeats reads back cell for cell, for fewer bytes.
-TEST(ScreenWriter, EveryScreenPictureDrawnWithRepeatsReadsBackCellForCell) {
+// Every screen of the suite reads back cell for cell in every colour mode, with and without
+// erasing, and no repeat (REP) is ever sent: terminals that do not honour it are common, and
+// which one is drawing cannot be told from TERM.
+TEST(ScreenWriter, EveryScreenPictureReadsBackCellForCellWithoutARepeat) {
   const char* names[] = {"chattels-menu",        "creditors-menu",     "receivables-menu",
                          "chattels-work",        "receivables-work",   "creditors-work",
                          "creditors-entry-form", "lenders-entry-form", "creditors-review",
-                         "lenders-review"};
+                         "lenders-review",       "guidebook-title",    "guidebook-page"};
   for (const char* name : names) {
     auto picture = test::goldenScreen(name);
     ASSERT_TRUE(picture) << name;
@@ -408,13 +430,15 @@ TEST(ScreenWriter, EveryScreenPictureDrawnWithRepeatsReadsBackCellForCell) {
         WriterOptions o;
         o.colors = mode;
         o.backgroundErase = erase;
-        const std::size_t plain = ScreenWriter(o).render(*picture, 1, 1, false).size();
-        o.repeat = true;
         std::string out = ScreenWriter(o).render(*picture, 1, 1, false);
         Terminal t;
         t.v.feed(out);
         EXPECT_EQ(differences(t.v, *picture, mode), "") << name;
-        EXPECT_LT(out.size(), plain) << name;
+        for (std::size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+          std::size_t end = at + 2;
+          while (end < out.size() && out[end] >= '0' && out[end] <= '9') ++end;
+          EXPECT_FALSE(end < out.size() && out[end] == 'b') << name << ": a repeat";
+        }
       }
     }
   }
@@ -428,7 +452,6 @@ TEST(ScreenWriter, NarrowScreensKeepTheirShapeInAsciiAndLinePieces) {
     ASSERT_TRUE(picture) << name;
     for (bool lineDrawing : {true, false}) {
       WriterOptions o = narrowOptions(lineDrawing);
-      o.repeat = true;
       std::string out = ScreenWriter(o).render(*picture, 1, 1, false);
       Terminal t;
       t.v.feed(out);
