@@ -156,8 +156,9 @@ TEST(ShellEndToEnd, TwentyFourRowsShowTheScreensAndWorkFully) {
   EXPECT_EQ(unlike(s.screen(), "creditors-menu", 24), "");
 }
 
-// Where the locale's character set is not UTF-8, the menu keeps its shape: lines and boxes from the
-// terminal's line-drawing set, shading and the rest in ASCII, nothing beyond ASCII sent.
+// Where the locale's character set is not UTF-8, the menu keeps its shape: lines, boxes and shading
+// from the terminal's line-drawing set, the full block a reversed blank, the rest in ASCII, nothing
+// beyond ASCII sent.
 TEST(ShellEndToEnd, MenuInALocaleWithoutUtf8KeepsItsShape) {
   test::TempDir dir;
   e2e::Launch launch = shell("creditors", dir.path());
@@ -166,6 +167,38 @@ TEST(ShellEndToEnd, MenuInALocaleWithoutUtf8KeepsItsShape) {
   ASSERT_TRUE(menuShown(s, "ANY OTHER CURRENTLY DUE NOTE")) << s.screen().dump();
   EXPECT_EQ(std::count_if(s.output().begin(), s.output().end(), [](char c) { return c & 0x80; }), 0);
   EXPECT_EQ(test::compareGolden("creditors-menu-narrow", shownCells(s.screen())), "");
+  // The title band a solid reversed blank, the shading around it the terminal's checkerboard.
+  EXPECT_TRUE(s.screen().cell(3, 29).reverse);
+  EXPECT_EQ(s.screen().cell(3, 29).ch, U' ');
+  EXPECT_EQ(s.screen().cell(3, 20).ch, U'\u2592');
+}
+
+// A terminal without colours gets none, even where the terminal emulator's COLORTERM says 24-bit:
+// the option box on light grey shows in reverse video, the white title bold, the shading dark.
+TEST(ShellEndToEnd, MenuOnAMonochromeTerminalIsSentNoColour) {
+  for (const char* term : {"vt100", "vt220", "xterm-mono"}) {
+    test::TempDir dir;
+    e2e::Launch launch = shell("creditors", dir.path());
+    launch.term = term;
+    launch.colorterm = "truecolor";
+    e2e::PtySession s(launch);
+    ASSERT_TRUE(menuShown(s, "ANY OTHER CURRENTLY DUE NOTE")) << term << "\n" << s.screen().dump();
+    const std::string& out = s.output();
+    for (std::size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+      const std::size_t end = out.find_first_not_of("0123456789;", at + 2);
+      if (end == std::string::npos || out[end] != 'm') continue;
+      const std::string codes = ";" + out.substr(at + 2, end - at - 2) + ";";
+      for (const char* colour : {";3", ";4", ";9", ";10"}) {
+        EXPECT_EQ(codes.find(colour), std::string::npos) << term << ": " << codes;
+      }
+    }
+    const e2e::VirtualScreen& v = s.screen();
+    EXPECT_TRUE(v.cell(12, 30).reverse) << term << ": the option box";
+    EXPECT_EQ(v.cell(12, 30).bg, e2e::kDefault) << term;
+    EXPECT_TRUE(v.cell(4, 37).bold) << term << ": the white title";
+    EXPECT_FALSE(v.cell(4, 37).reverse) << term;
+    EXPECT_TRUE(v.cell(1, 1).reverse) << term << ": black shading on blue stays dark";
+  }
 }
 
 TEST(ShellEndToEnd, NoticeFormsAndTheWayOut) {

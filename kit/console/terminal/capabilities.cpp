@@ -45,6 +45,9 @@ bool ansiAddress(const std::string& cap, const char* twelve) {
 }
 
 ColorMode colourMode(int colours, const char* colorterm) {
+  // Fewer than 8 colours (or none listed): the description rules, whatever COLORTERM says, which
+  // the terminal emulator set and which outlives a TERM chosen for a monochrome terminal.
+  if (colours < 8) return ColorMode::Monochrome;
   if (colorterm != nullptr &&
       (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
     return ColorMode::TrueColor;
@@ -115,7 +118,7 @@ Capabilities loadCapabilities(int fd, const char* term, const char* colorterm, b
     if (!utf8) {
       caps.writer.enterLineDrawing = "\x1b(0";
       caps.writer.exitLineDrawing = "\x1b(B";
-      for (char c : std::string("jklmnqtuvwx")) caps.writer.lineDrawing[static_cast<std::size_t>(c)] = c;
+      for (char c : std::string("ajklmnqtuvwx")) caps.writer.lineDrawing[static_cast<std::size_t>(c)] = c;
     }
     caps.enterScreen = "\x1b[?1049h";
     caps.exitScreen = "\x1b[?1049l";
@@ -149,7 +152,10 @@ Capabilities loadCapabilities(int fd, const char* term, const char* colorterm, b
     std::string acsc = str("acsc");
     for (std::size_t i = 0; i + 1 < acsc.size(); i += 2) {
       auto name = static_cast<unsigned char>(acsc[i]);
-      if (name < 128) caps.writer.lineDrawing[name] = acsc[i + 1];
+      auto drawn = static_cast<unsigned char>(acsc[i + 1]);
+      // A piece drawn by a byte beyond ASCII (a code page's own, as the ansi description has) would
+      // reach a terminal of another character set as some other character: ASCII is used instead.
+      if (name < 128 && drawn >= 0x20 && drawn < 0x7F) caps.writer.lineDrawing[name] = static_cast<char>(drawn);
     }
   }
   caps.enterScreen = str("smcup");

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "scripted_console.hpp"
+#include "screen_util.hpp"
 
 namespace con::term {
 namespace {
@@ -54,6 +57,44 @@ TEST(Capabilities, ANarrowLocaleTakesTheLineDrawingSetFromTheDescription) {
     for (char piece : std::string("jklmnqtuvwx")) {
       EXPECT_EQ(caps.writer.lineDrawing[static_cast<std::size_t>(piece)], piece) << k.term << " " << piece;
     }
+  }
+}
+
+// The ansi description draws its line pieces with code page bytes beyond ASCII: in a locale that is
+// not UTF-8 they would reach the terminal as other characters and shift the rows, so every piece
+// is drawn in ASCII instead, and no byte beyond ASCII is sent.
+TEST(Capabilities, AnsiInANarrowLocaleSendsNothingBeyondAscii) {
+  Capabilities caps = load("ansi", false);
+  ASSERT_EQ(caps.description, "ansi");
+  for (char piece : std::string("ajklmnqtuvwx")) {
+    EXPECT_EQ(caps.writer.lineDrawing[static_cast<std::size_t>(piece)], 0) << piece;
+  }
+  for (const char* name : {"creditors-menu", "creditors-entry-form", "guidebook-title"}) {
+    auto picture = test::goldenScreen(name);
+    ASSERT_TRUE(picture) << name;
+    const std::string out = ScreenWriter(caps.writer).render(*picture, 1, 1, false);
+    EXPECT_EQ(std::count_if(out.begin(), out.end(), [](char c) { return c & 0x80; }), 0) << name;
+  }
+}
+
+// Terminals with fewer than 8 colours get none, whatever COLORTERM says; the rest as many as they
+// list, or 24-bit where COLORTERM says so.
+TEST(Capabilities, TheColourModeFollowsTheDescription) {
+  struct Case {
+    const char* term;
+    const char* colorterm;
+    ColorMode mode;
+  } cases[] = {
+      {"vt100", nullptr, ColorMode::Monochrome},       {"vt220", nullptr, ColorMode::Monochrome},
+      {"xterm-mono", nullptr, ColorMode::Monochrome},  {"xterm-mono", "truecolor", ColorMode::Monochrome},
+      {"linux", nullptr, ColorMode::Indexed8},         {"xterm-256color", nullptr, ColorMode::Indexed16},
+      {"xterm-256color", "truecolor", ColorMode::TrueColor},
+  };
+  for (const Case& k : cases) {
+    int fd = ::open("/dev/null", O_RDWR);
+    Capabilities caps = loadCapabilities(fd, k.term, k.colorterm, true);
+    ::close(fd);
+    EXPECT_EQ(caps.writer.colors, k.mode) << k.term << " " << (k.colorterm ? k.colorterm : "");
   }
 }
 

@@ -21,6 +21,14 @@ constexpr std::array<std::uint32_t, 16> kIbmRgb = {
 };
 constexpr std::array<int, 8> kAnsiOfIbm = {0, 4, 2, 6, 1, 5, 3, 7};
 
+// How light an IBM colour looks (ITU-R BT.601 luma, 0-255).
+constexpr int luma(int colour) {
+  const std::uint32_t rgb = kIbmRgb[static_cast<std::size_t>(colour & 15)];
+  return static_cast<int>((299 * (rgb >> 16) + 587 * ((rgb >> 8) & 0xFF) + 114 * (rgb & 0xFF)) / 1000);
+}
+// Of the backgrounds only light grey (7) is light.
+constexpr bool lightBackground(int bg) { return luma(bg) >= 128; }
+
 char32_t glyphOf(std::uint8_t ch) { return ch == 0 ? U' ' : cp437ToUnicode(ch); }
 bool isBlankGlyph(std::uint8_t ch) { return ch == 0 || ch == ' '; }
 bool isBlank(const Cell& c) { return isBlankGlyph(c.ch); }
@@ -107,9 +115,10 @@ ScreenWriter::Colours ScreenWriter::coloursOf(const Cell& cell) {
                  color::blinks(cell.fg)};
 }
 
-ScreenWriter::Pen ScreenWriter::penOf(const Colours& c) const {
+ScreenWriter::Pen ScreenWriter::penOf(const Colours& c, bool solid) const {
   Pen p;
   p.blink = c.blink;
+  p.reverse = solid;
   switch (options_.colors) {
     case ColorMode::TrueColor: p.fg = c.fg; p.bg = c.bg; break;
     case ColorMode::Indexed16: p.fg = (c.fg < 8 ? 30 : 90) + ansiOf(c.fg); p.bg = 40 + ansiOf(c.bg); break;
@@ -118,27 +127,42 @@ ScreenWriter::Pen ScreenWriter::penOf(const Colours& c) const {
       p.bg = 40 + ansiOf(c.bg);
       p.bold = c.fg >= 8;
       break;
+    case ColorMode::Monochrome:
+      // Dark grey (8) is darker than ordinary text: only 9-15 are bright.
+      p.bold = c.fg > 8;
+      // A glyph shows reversed where its background is light or lighter than it: a grey box with
+      // black text, and black shading on blue, stay light and dark as they were.
+      p.reverse = (lightBackground(c.bg) || luma(c.bg) > luma(c.fg)) != solid;
+      break;
   }
   return p;
 }
 
-// A blank shows only its background: any pen with that background draws it.
+bool ScreenWriter::isSolid(std::uint8_t ch) const { return options_.narrow && narrowGlyph(ch).solid; }
+
+// A blank shows only its background: any pen with that background (and not reversed) draws it;
+// on a monochrome terminal, a pen reversed just where the background is light.
 bool ScreenWriter::blankFits(int bg) const {
-  return penKnown_ && pen_.bg == penOf(Colours{0, static_cast<std::uint8_t>(bg), false}).bg;
+  if (!penKnown_) return false;
+  if (options_.colors == ColorMode::Monochrome) return pen_.reverse == lightBackground(bg);
+  return !pen_.reverse && pen_.bg == penOf(Colours{0, static_cast<std::uint8_t>(bg), false}).bg;
 }
 
-void ScreenWriter::setPen(const Colours& colours, std::string& out) {
-  const Pen want = penOf(colours);
+void ScreenWriter::emitPen(const Pen& want, std::string& out) {
   if (penKnown_ && pen_ == want) return;
   std::string p;
   auto add = [&p](const char* s) {
     if (!p.empty()) p += ';';
     p += s;
   };
-  const bool reset = !penKnown_;
+  // Terminals without colour may lack the codes that turn one attribute off (a VT100 has none):
+  // there the pen is reset and built again.
+  const bool turnsOff = (pen_.blink && !want.blink) || (pen_.bold && !want.bold) || (pen_.reverse && !want.reverse);
+  const bool reset = !penKnown_ || (options_.colors == ColorMode::Monochrome && turnsOff);
   if (reset) add("0");
   if (reset ? want.blink : pen_.blink != want.blink) add(want.blink ? "5" : "25");
   if (reset ? want.bold : pen_.bold != want.bold) add(want.bold ? "1" : "22");
+  if (reset ? want.reverse : pen_.reverse != want.reverse) add(want.reverse ? "7" : "27");
   if (want.fg >= 0 && (reset || pen_.fg != want.fg)) {
     if (!p.empty()) p += ';';
     if (options_.colors == ColorMode::TrueColor) {
@@ -159,16 +183,26 @@ void ScreenWriter::setPen(const Colours& colours, std::string& out) {
   out += p;
   out += 'm';
   pen_ = want;
-  penColours_ = colours;
   penKnown_ = true;
+}
+
+void ScreenWriter::setPen(const Colours& colours, bool solid, std::string& out) {
+  emitPen(penOf(colours, solid), out);
+  penColours_ = colours;
 }
 
 void ScreenWriter::setBackground(int bg, std::string& out) {
   if (blankFits(bg)) return;
-  // The rest of the pen stays as it is: only the background changes.
-  Colours c = penKnown_ ? penColours_ : Colours{color::White, 0, false};
-  c.bg = static_cast<std::uint8_t>(bg);
-  setPen(c, out);
+  // The rest of the pen stays as it is: only what shows the background changes.
+  Pen want = penKnown_ ? pen_ : penOf(Colours{color::White, 0, false});
+  if (options_.colors == ColorMode::Monochrome) {
+    want.reverse = lightBackground(bg);
+  } else {
+    want.reverse = false;
+    want.bg = penOf(Colours{0, static_cast<std::uint8_t>(bg), false}).bg;
+  }
+  emitPen(want, out);
+  penColours_.bg = static_cast<std::uint8_t>(bg);
 }
 
 // The bytes of the shortest way from the cursor to row, col: an absolute address (CUP), or a
@@ -272,14 +306,21 @@ void ScreenWriter::moveTo(int row, int col, std::string& out) {
   cursor_ = Cursor{row, col, false};
 }
 
+bool ScreenWriter::drawnBlank(const Cell& cell) const {
+  // In one colour a glyph shows nothing but that colour; attributes alone could not keep it
+  // unseen (a black block on black would turn light).
+  return isBlank(cell) || (options_.colors == ColorMode::Monochrome && color::steady(cell.fg) == (cell.bg & 7));
+}
+
 void ScreenWriter::put(int r, int c, const Cell& cell, std::string& out) {
   moveTo(r + 1, c + 1, out);
-  if (isBlank(cell)) {
+  if (drawnBlank(cell)) {
     setBackground(cell.bg & 7, out);
+    appendGlyph(' ', out);
   } else {
-    setPen(coloursOf(cell), out);
+    setPen(coloursOf(cell), isSolid(cell.ch), out);
+    appendGlyph(cell.ch, out);
   }
-  appendGlyph(cell.ch, out);
   todo_[r][c] = 0;
   if (c + 1 < kCols) {
     cursor_.col = c + 2;
@@ -297,19 +338,14 @@ void ScreenWriter::appendGlyph(std::uint8_t ch, std::string& out) {
     appendUtf8(out, glyphOf(ch));
     return;
   }
-  NarrowGlyph n = narrowGlyph(ch);
-  char drawn = n.ch;
-  bool inSet = false;
-  if (n.lineDrawing) {
-    char piece = options_.lineDrawing[static_cast<std::size_t>(n.ch)];
-    inSet = piece != 0 && !options_.enterLineDrawing.empty() && !options_.exitLineDrawing.empty();
-    drawn = inSet ? piece : asciiLinePiece(n.ch);
-  }
+  const NarrowGlyph n = narrowGlyph(ch);
+  const char piece = n.piece != 0 ? options_.lineDrawing[static_cast<std::size_t>(n.piece)] : 0;
+  const bool inSet = piece != 0 && !options_.enterLineDrawing.empty() && !options_.exitLineDrawing.empty();
   if (lineDrawingOn_ != (inSet ? 1 : 0)) {
     out += inSet ? options_.enterLineDrawing : options_.exitLineDrawing;
     lineDrawingOn_ = inSet ? 1 : 0;
   }
-  out += drawn;
+  out += inSet ? piece : n.ch;
 }
 
 int ScreenWriter::glyphBytes(std::uint8_t ch) const {
@@ -335,20 +371,32 @@ void ScreenWriter::fullClear(const Screen& screen, std::string& out) {
     }
   }
   int bg = static_cast<int>(std::max_element(bgCount.begin(), bgCount.end()) - bgCount.begin());
+  if (options_.colors == ColorMode::Monochrome && lightBackground(bg)) {
+    // Erased with a plain pen, as no terminal erases in reverse video alike: the most common
+    // background that shows plain.
+    bgCount[static_cast<std::size_t>(bg)] = -1;
+    bg = static_cast<int>(std::max_element(bgCount.begin(), bgCount.end()) - bgCount.begin());
+  }
   const auto& fgs = fgCount[static_cast<std::size_t>(bg)];
   int fg = static_cast<int>(std::max_element(fgs.begin(), fgs.end()) - fgs.begin());
   if (fgs[static_cast<std::size_t>(fg)] == 0) fg = color::White;
   const Colours clearWith{static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg), false};
 
+  // The pen to erase with: in the clearing colours, or on a monochrome terminal one that shows
+  // the background plain.
+  auto clearingPen = [&] {
+    setPen(clearWith, false, out);
+    if (options_.colors == ColorMode::Monochrome) setBackground(bg, out);
+  };
   bool exact = windowRows_ <= kRows && windowCols_ <= kCols;
   if (options_.backgroundErase && exact) {
-    setPen(clearWith, out);
+    clearingPen();
     out += "\x1b[H\x1b[2J";
   } else if (options_.backgroundErase) {
     // A larger window: its rest stays in the terminal's own colours.
     out += "\x1b[H\x1b[2J";
     cursor_ = Cursor{1, 1, false};
-    setPen(clearWith, out);
+    clearingPen();
     for (int r = 1; r <= rows(); ++r) {
       moveTo(r, 1, out);
       out += "\x1b[80X";
@@ -397,6 +445,8 @@ int ScreenWriter::eraseBlanks(const Row& want, int r, int c, int group, std::str
   const Cell& cell = want[static_cast<std::size_t>(c)];
   if (!options_.backgroundErase || !isBlank(cell)) return c;
   const int bg = cell.bg & 7;
+  // Terminals differ on whether an erased cell takes reverse video: a reversed blank is written.
+  if (options_.colors == ColorMode::Monochrome && lightBackground(bg)) return c;
   int end = c;
   int lastChanged = c;
   while (end < kCols && isBlank(want[static_cast<std::size_t>(end)]) &&
@@ -434,11 +484,15 @@ void ScreenWriter::rewriteBefore(const Row& want, int r, int c, std::string& out
   for (int k = cursor_.col - 1; k < c; ++k) {
     const Cell& g = want[static_cast<std::size_t>(k)];
     if (todo_[r][k] != 0) return;  // another group's cell, not drawn yet
-    if (isBlank(g) ? !blankFits(g.bg & 7) : !(penOf(coloursOf(g)) == pen_)) return;
-    cost += glyphBytes(g.ch);
+    const bool blank = drawnBlank(g);
+    if (blank ? !blankFits(g.bg & 7) : !(penOf(coloursOf(g), isSolid(g.ch)) == pen_)) return;
+    cost += blank ? 1 : glyphBytes(g.ch);
   }
   if (cost > moveBytes(r + 1, c + 1)) return;
-  for (int k = cursor_.col - 1; k < c; ++k) appendGlyph(want[static_cast<std::size_t>(k)].ch, out);
+  for (int k = cursor_.col - 1; k < c; ++k) {
+    const Cell& g = want[static_cast<std::size_t>(k)];
+    appendGlyph(drawnBlank(g) ? ' ' : g.ch, out);
+  }
   cursor_.col = c + 1;
 }
 
@@ -617,7 +671,8 @@ void ScreenWriter::render(const Screen& screen, int cursorRow, int cursorCol, bo
     moveTo(row, col, out);
     // A visible cursor is where the user types, and typing echoes in the colours already there
     // (a field's template): taking them now keeps each typed character to its own bytes.
-    setPen(coloursOf(screen[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)]), out);
+    const Cell& under = screen[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)];
+    setPen(coloursOf(under), isSolid(under.ch), out);
     if (cursorShown_ != 1) out += options_.showCursor;
     cursorShown_ = 1;
   } else {

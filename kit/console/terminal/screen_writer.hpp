@@ -5,8 +5,8 @@
 //
 // Glyphs are the Unicode forms of code page 437 (0 is blank); IBM colours become ANSI colours
 // (16 indexed, 8 with bold for the bright ones) or, where the terminal takes 24-bit colour, the
-// exact IBM RGB values, so that a themed terminal palette cannot change them. Foreground 16-31
-// blinks.
+// exact IBM RGB values, so that a themed terminal palette cannot change them; on a monochrome
+// terminal, attributes. Foreground 16-31 blinks.
 #pragma once
 
 #include <algorithm>
@@ -20,7 +20,10 @@
 
 namespace con::term {
 
-enum class ColorMode { Indexed8, Indexed16, TrueColor };
+// Monochrome: no colour at all (terminfo colors below 8); each cell keeps what attributes can
+// show of its colours: reverse video where the background is the lighter, bold for bright text,
+// blinking as it is.
+enum class ColorMode { Indexed8, Indexed16, TrueColor, Monochrome };
 
 // What the terminal does after a glyph is written in the last column.
 enum class Margin {
@@ -100,6 +103,7 @@ class ScreenWriter {
     int bg = -1;
     bool bold = false;
     bool blink = false;
+    bool reverse = false;
     friend bool operator==(const Pen&, const Pen&) = default;
   };
   // What a cell on the terminal shows, in one form for all that look alike: a blank only by its
@@ -134,10 +138,15 @@ class ScreenWriter {
   bool lastCellWritable() const { return options_.margin != Margin::Wraps; }
   static Look lookOf(const Cell& cell);
   static Colours coloursOf(const Cell& cell);
-  Pen penOf(const Colours& colours) const;
+  // The pen of a glyph in these colours; solid: the full block drawn as a blank in reverse video.
+  Pen penOf(const Colours& colours, bool solid = false) const;
+  bool isSolid(std::uint8_t ch) const;
+  // Whether a cell is drawn as a blank of its background.
+  bool drawnBlank(const Cell& cell) const;
   bool blankFits(int bg) const;
+  void emitPen(const Pen& want, std::string& out);
   void fullClear(const Screen& screen, std::string& out);
-  void setPen(const Colours& colours, std::string& out);
+  void setPen(const Colours& colours, bool solid, std::string& out);
   void setBackground(int bg, std::string& out);
   int moveBytes(int row, int col) const;
   void moveTo(int row, int col, std::string& out);

@@ -26,16 +26,23 @@ struct Terminal {
 };
 
 // The glyph a terminal shows for a cell: code page 437 as Unicode, or where the writer is narrow
-// its ASCII stand-in or the line piece the emulator draws from the DEC line-drawing set.
+// its ASCII stand-in or the piece the emulator draws from the DEC line-drawing set.
 char32_t expectedGlyph(std::uint8_t ch, const WriterOptions* narrow) {
   if (narrow == nullptr || !narrow->narrow) return ch == 0 ? U' ' : cp437ToUnicode(ch);
   NarrowGlyph n = narrowGlyph(ch);
-  if (!n.lineDrawing) return static_cast<char32_t>(n.ch);
-  if (narrow->enterLineDrawing.empty()) return static_cast<char32_t>(asciiLinePiece(n.ch));
-  const std::string pieces = "jklmnqtuvwx";
+  if (n.piece == 0 || narrow->enterLineDrawing.empty()) return static_cast<char32_t>(n.ch);
+  const std::string pieces = "jklmnqtuvwxa";
   const char32_t drawn[] = {U'\u2518', U'\u2510', U'\u250C', U'\u2514', U'\u253C', U'\u2500',
-                            U'\u251C', U'\u2524', U'\u2534', U'\u252C', U'\u2502'};
-  return drawn[pieces.find(n.ch)];
+                            U'\u251C', U'\u2524', U'\u2534', U'\u252C', U'\u2502', U'\u2592'};
+  return drawn[pieces.find(n.piece)];
+}
+
+// On a monochrome terminal: whether a glyph in these colours shows in reverse video. Light grey
+// is the one light background; otherwise the lighter of the two colours (by their luma) is shown
+// as the background.
+bool monochromeReversed(int fg, int bg) {
+  const int luma[16] = {0, 19, 100, 119, 51, 70, 101, 170, 85, 110, 185, 205, 136, 156, 236, 255};
+  return bg == 7 || luma[bg] > luma[fg & 15];
 }
 
 // The line-drawing set as xterm's description gives it.
@@ -45,7 +52,7 @@ WriterOptions narrowOptions(bool lineDrawing) {
   if (lineDrawing) {
     o.enterLineDrawing = "\x1b(0";
     o.exitLineDrawing = "\x1b(B";
-    for (char c : std::string("jklmnqtuvwx")) o.lineDrawing[static_cast<std::size_t>(c)] = c;
+    for (char c : std::string("ajklmnqtuvwx")) o.lineDrawing[static_cast<std::size_t>(c)] = c;
   }
   return o;
 }
@@ -55,23 +62,33 @@ std::string differences(const e2e::VirtualScreen& v, const Screen& s, ColorMode 
                         bool skipLastCell = false, const WriterOptions* narrow = nullptr) {
   std::ostringstream out;
   int shown = 0;
+  const bool mono = mode == ColorMode::Monochrome;
   for (int r = 1; r <= kRows; ++r) {
     for (int c = 1; c <= kCols; ++c) {
       if (skipLastCell && r == kRows && c == kCols) continue;
       const Cell& want = s[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
       e2e::CellView got = v.cell(r, c);
-      char32_t glyph = expectedGlyph(want.ch, narrow);
-      bool blank = glyph == U' ';
-      bool ok = got.ch == glyph && got.bg == (want.bg & 7) && got.width == 1;
-      if (!blank) {
-        ok = ok && got.ibmFg(mode == ColorMode::Indexed8) == (want.fg & 15) &&
-             got.blink == (want.fg >= 16);
+      // Shown by its background alone: a blank, or without colours a glyph in its background's colour.
+      const bool blank = want.ch == 0 || want.ch == ' ' || (mono && (want.fg & 15) == (want.bg & 7));
+      const char32_t glyph = blank ? U' ' : expectedGlyph(want.ch, narrow);
+      const bool solid = !blank && narrow != nullptr && narrow->narrow && narrowGlyph(want.ch).solid;
+      const int fg = want.fg & 15, bg = want.bg & 7;
+      bool ok = got.ch == glyph && got.width == 1;
+      if (mono) {
+        const bool reversed = blank ? bg == 7 : monochromeReversed(fg, bg) != solid;
+        ok = ok && got.fg == e2e::kDefault && got.bg == e2e::kDefault && got.reverse == reversed;
+        if (!blank) ok = ok && got.bold == (fg > 8) && got.blink == (want.fg >= 16);
+      } else {
+        ok = ok && got.bg == bg && got.reverse == solid;
+        if (!blank) {
+          ok = ok && got.ibmFg(mode == ColorMode::Indexed8) == fg && got.blink == (want.fg >= 16);
+        }
       }
       if (!ok && shown++ < 5) {
         out << "cell " << r << "," << c << ": want U+" << std::hex << static_cast<unsigned>(glyph)
-            << std::dec << " fg " << int(want.fg) << " bg " << int(want.bg) << ", got U+" << std::hex
-            << static_cast<unsigned>(got.ch) << std::dec << " fg " << got.fg << (got.bold ? " bold" : "")
-            << (got.blink ? " blink" : "") << " bg " << got.bg << "\n";
+            << std::dec << " fg " << int(want.fg) << " bg " << int(want.bg) << (solid ? " solid" : "") << ", got U+"
+            << std::hex << static_cast<unsigned>(got.ch) << std::dec << " fg " << got.fg << (got.bold ? " bold" : "")
+            << (got.blink ? " blink" : "") << (got.reverse ? " reverse" : "") << " bg " << got.bg << "\n";
       }
     }
   }
@@ -133,6 +150,15 @@ std::vector<Variant> variants() {
       v.push_back({"", o, true});
     }
   }
+  for (bool erase : {true, false}) {  // no colours: attributes alone
+    WriterOptions mono;
+    mono.colors = ColorMode::Monochrome;
+    mono.backgroundErase = erase;
+    v.push_back({"", mono, true});
+  }
+  WriterOptions monoNarrow = narrowOptions(true);
+  monoNarrow.colors = ColorMode::Monochrome;
+  v.push_back({"narrow, line drawing", monoNarrow, true});
   WriterOptions deferredWrap;  // autowrap left on: a terminal that defers the wrap at the margin
   deferredWrap.margin = Margin::DefersWrap;
   v.push_back({"autowrap on", deferredWrap, false});
@@ -157,7 +183,7 @@ std::vector<Variant> variants() {
 }
 
 std::string nameOf(const Variant& v) {
-  const char* modes[] = {"8 colours", "16 colours", "24-bit"};
+  const char* modes[] = {"8 colours", "16 colours", "24-bit", "monochrome"};
   return std::string(modes[static_cast<int>(v.options.colors)]) +
          (v.options.backgroundErase ? " erase" : " no erase") + " " + v.name;
 }
@@ -444,8 +470,53 @@ TEST(ScreenWriter, EveryScreenPictureReadsBackCellForCellWithoutARepeat) {
   }
 }
 
-// Where the character set is not UTF-8, every screen keeps its shape: lines and boxes from the
-// line-drawing set (or ASCII lines without one), the rest ASCII, and no byte beyond ASCII sent.
+// What a monochrome terminal shows: the text, then for each cell its attributes as a digit, the
+// sum of 1 reverse video, 2 bold and 4 blinking.
+std::string monochromePicture(const e2e::VirtualScreen& v) {
+  std::string text, attributes;
+  for (int r = 1; r <= kRows; ++r) {
+    for (int c = 1; c <= kCols; ++c) {
+      const e2e::CellView cell = v.cell(r, c);
+      text += cell.text.empty() ? " " : cell.text;
+      attributes += static_cast<char>('0' + (cell.reverse ? 1 : 0) + (cell.bold ? 2 : 0) + (cell.blink ? 4 : 0));
+    }
+    text += '\n';
+    attributes += '\n';
+  }
+  return text + '\n' + attributes;
+}
+
+// On a terminal without colours (vt100, vt220, xterm-mono) no colour is sent, and each screen stays
+// legible in attributes: boxes on light grey in reverse video, bright text bold, the correction
+// marker and the notice's stars blinking, the black-on-blue shading dark.
+TEST(ScreenWriter, MonochromeScreensShowInAttributesAlone) {
+  for (const char* name : {"creditors-menu", "creditors-correction", "creditors-notice"}) {
+    auto picture = test::goldenScreen(name);
+    ASSERT_TRUE(picture) << name;
+    WriterOptions o;
+    o.colors = ColorMode::Monochrome;
+    o.backgroundErase = false;  // as the monochrome descriptions have it
+    o.margin = Margin::DefersWrap;
+    const std::string out = ScreenWriter(o).render(*picture, 1, 1, false);
+    Terminal t(false);
+    t.v.feed(out);
+    EXPECT_EQ(differences(t.v, *picture, ColorMode::Monochrome), "") << name;
+    // Every attribute sent is one a VT100 has: reset, bold, blinking, reverse.
+    for (std::size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+      const std::size_t end = out.find_first_not_of("0123456789;", at + 2);
+      if (end == std::string::npos || out[end] != 'm') continue;
+      std::istringstream codes(out.substr(at + 2, end - at - 2));
+      for (std::string code; std::getline(codes, code, ';');) {
+        EXPECT_TRUE(code == "0" || code == "1" || code == "5" || code == "7") << name << ": SGR " << code;
+      }
+    }
+    EXPECT_EQ(test::compareGoldenText(std::string("mono-") + name, monochromePicture(t.v), kRows), "") << name;
+  }
+}
+
+// Where the character set is not UTF-8, every screen keeps its shape: lines, boxes and shading from
+// the line-drawing set (or ASCII without one), the full block a reversed blank, the rest ASCII, and
+// no byte beyond ASCII sent. The title band stays solid and the shading around it stippled.
 TEST(ScreenWriter, NarrowScreensKeepTheirShapeInAsciiAndLinePieces) {
   for (const char* name : {"creditors-menu", "creditors-entry-form"}) {
     auto picture = test::goldenScreen(name);
@@ -458,7 +529,11 @@ TEST(ScreenWriter, NarrowScreensKeepTheirShapeInAsciiAndLinePieces) {
       EXPECT_EQ(differences(t.v, *picture, ColorMode::Indexed16, false, &o), "") << name;
       EXPECT_EQ(std::count_if(out.begin(), out.end(), [](char c) { return c & 0x80; }), 0) << name;
       EXPECT_EQ(t.v.cell(2, 27).ch, lineDrawing ? U'\u250C' : U'+') << name;
-      EXPECT_EQ(t.v.cell(1, 1).ch, U'#') << name << ": shading";
+      EXPECT_EQ(t.v.cell(1, 1).ch, lineDrawing ? U'\u2592' : U'#') << name << ": shading";
+      const e2e::CellView band = t.v.cell(3, 29);  // a full block, black on light grey
+      EXPECT_EQ(band.ch, U' ') << name;
+      EXPECT_TRUE(band.reverse) << name;
+      EXPECT_EQ(band.fg, 0) << name << ": shown black, as the block was";
     }
   }
 }
