@@ -84,7 +84,8 @@ void appendCup(std::string& out, int row, int col) {
   out += 'H';
 }
 
-// Line feeds are one byte each: up to this many of them go instead of a sequence.
+// Line feeds and backspaces are a byte a step, and a sequence of one step is three: up to this
+// many of them are weighed against the sequences.
 constexpr int kMostLineFeeds = 3;
 constexpr int kMostBackspaces = 3;
 

@@ -48,7 +48,7 @@ struct WriterOptions {
   bool columnAddress = true;
   bool rowAddress = true;
   // The terminal's character set is not UTF-8: glyphs go out as narrowGlyph gives them, the line
-  // pieces through the terminal's line-drawing set where it has one.
+  // pieces and shading through the terminal's line-drawing set where it has them.
   bool narrow = false;
   // The line-drawing set: in and out of it (terminfo smacs, rmacs), and what draws each piece
   // there by its VT100 name (terminfo acsc; 0 where the terminal has no such piece).
@@ -115,7 +115,8 @@ class ScreenWriter {
     bool known = false;
     friend bool operator==(const Look&, const Look&) = default;
   };
-  // The cursor's moves at hand from where it is; every field zero where it is not known.
+  // Where the cursor is, 1-based; row 0 where it is not known. A pending wrap: the last column
+  // was just written with the wrap deferred.
   struct Cursor {
     int row = 0;
     int col = 0;
