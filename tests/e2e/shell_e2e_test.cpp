@@ -102,8 +102,9 @@ std::string unlike(const e2e::VirtualScreen& v, const std::string& pictureName, 
 }
 
 // The menu shows cell for cell as its picture in the terminals people run it in, GNU screen above
-// all: it ignores the repeat (REP) whatever TERM says, and many start-up files set
-// TERM=xterm-256color inside it. No repeat is ever sent, so nothing there depends on TERM.
+// all: it ignores the repeat (REP), erases in the default colours and takes no 24-bit colour,
+// whatever TERM says, and many start-up files set TERM=xterm-256color inside it. No repeat is ever
+// sent; inside screen (STY set) no erase and no 24-bit colour either.
 TEST(ShellEndToEnd, MenuShowsAsItsPictureInGnuScreenAndElsewhereWithoutARepeat) {
   struct Case {
     const char* name;
@@ -124,6 +125,8 @@ TEST(ShellEndToEnd, MenuShowsAsItsPictureInGnuScreenAndElsewhereWithoutARepeat) 
     e2e::Launch launch = shell("creditors", dir.path());
     launch.term = k.term;
     for (const auto& e : k.env) launch.env.push_back(e);
+    const bool inScreen = !k.env.empty() && k.env[0].first == "STY";
+    if (inScreen) launch.colorterm = "truecolor";  // the outer terminal's, passed through
     e2e::PtySession s(launch);
     ASSERT_TRUE(menuShown(s, "ANY OTHER CURRENTLY DUE NOTE")) << k.name << "\n" << s.screen().dump();
     const std::string& out = s.output();
@@ -131,6 +134,11 @@ TEST(ShellEndToEnd, MenuShowsAsItsPictureInGnuScreenAndElsewhereWithoutARepeat) 
       std::size_t end = at + 2;
       while (end < out.size() && out[end] >= '0' && out[end] <= '9') ++end;
       EXPECT_FALSE(end < out.size() && out[end] == 'b') << k.name << ": a repeat at byte " << at;
+      // GNU screen erases in the default colours and takes no 24-bit colour, whatever TERM says.
+      if (inScreen) {
+        EXPECT_FALSE(end < out.size() && (out[end] == 'X' || out[end] == 'K')) << k.name << ": an erase";
+        EXPECT_NE(out.compare(at, 6, "\x1b[38;2"), 0) << k.name << ": 24-bit colour";
+      }
     }
     EXPECT_EQ(unlike(s.screen(), "creditors-menu", con::kRows, k.boldIsBright), "") << k.name;
   }

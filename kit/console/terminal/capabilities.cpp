@@ -137,6 +137,14 @@ Capabilities loadCapabilities(int fd, const char* term, const char* colorterm, b
   caps.writer.backgroundErase = flag("bce") && !ech.empty() &&
                                 withoutPadding(tiparm(ech.c_str(), 12)) == "\x1b[12X" &&
                                 str("el") == "\x1b[K";
+  // Inside GNU screen (STY set) the description is often another terminal's (many start-up files
+  // set TERM=xterm-256color), but screen draws: it erases in the default colours unless told
+  // otherwise, and before 5.0 takes no 24-bit colour. There erasing is left to blanks, and the
+  // colours are the indexed ones the description counts.
+  if (const char* sty = std::getenv("STY"); sty != nullptr && *sty != '\0') {
+    if (std::strncmp(found, "screen", 6) != 0) caps.writer.backgroundErase = false;
+    if (caps.writer.colors == ColorMode::TrueColor) caps.writer.colors = colourMode(tigetnum("colors"), nullptr);
+  }
   // The repeat (rep) is never used, though many descriptions list it: it saves about 1% of a
   // screen's bytes, and a terminal that does not honour it garbles every screen. The terminal
   // named by TERM is often not the one drawing (GNU screen or mosh under TERM=xterm-256color), and

@@ -14,6 +14,7 @@ namespace con::term {
 namespace {
 
 Capabilities load(const char* term, bool utf8 = true) {
+  test::ScopedEnv notInScreen("STY", "");
   int fd = ::open("/dev/null", O_RDWR);
   Capabilities caps = loadCapabilities(fd, term, nullptr, utf8);
   ::close(fd);
@@ -60,6 +61,34 @@ TEST(Capabilities, ANarrowLocaleTakesTheLineDrawingSetFromTheDescription) {
   }
 }
 
+// Inside GNU screen the description is trusted for what screen does alike, not for erasing in the
+// current colours nor for 24-bit colour, which screen (before 5.0) lacks whatever TERM says.
+TEST(Capabilities, InsideGnuScreenNoErasingInColourAndNo24BitColour) {
+  struct Case {
+    const char* term;
+    bool erase;
+    ColorMode mode;
+  } cases[] = {
+      {"xterm-256color", false, ColorMode::Indexed16},
+      {"screen-256color", false, ColorMode::Indexed16},  // its description has no bce
+      {"screen", false, ColorMode::Indexed8},
+      {"", false, ColorMode::Indexed16},  // unset: the xterm-256color fallback
+  };
+  for (const Case& k : cases) {
+    for (bool inside : {false, true}) {
+      test::ScopedEnv sty("STY", inside ? "1234.pts-0.host" : "");
+      int fd = ::open("/dev/null", O_RDWR);
+      Capabilities caps = loadCapabilities(fd, k.term, "truecolor", true);
+      ::close(fd);
+      if (caps.description != k.term && *k.term != '\0') continue;  // not installed here
+      EXPECT_EQ(caps.writer.colors, inside ? k.mode : ColorMode::TrueColor) << k.term << " " << inside;
+      if (inside) {
+        EXPECT_EQ(caps.writer.backgroundErase, k.erase) << k.term;
+      }
+    }
+  }
+}
+
 // The ansi description draws its line pieces with code page bytes beyond ASCII: in a locale that is
 // not UTF-8 they would reach the terminal as other characters and shift the rows, so every piece
 // is drawn in ASCII instead, and no byte beyond ASCII is sent.
@@ -90,6 +119,7 @@ TEST(Capabilities, TheColourModeFollowsTheDescription) {
       {"linux", nullptr, ColorMode::Indexed8},         {"xterm-256color", nullptr, ColorMode::Indexed16},
       {"xterm-256color", "truecolor", ColorMode::TrueColor},
   };
+  test::ScopedEnv notInScreen("STY", "");
   for (const Case& k : cases) {
     int fd = ::open("/dev/null", O_RDWR);
     Capabilities caps = loadCapabilities(fd, k.term, k.colorterm, true);
