@@ -54,6 +54,7 @@ TEST_F(ShellTest, MissingFileNoticeWaitsForAnyKeyAndTheMenuStillAnswers) {
   EXPECT_EQ(con::screen()[21][65], (con::Cell{'*', 16, 7}));
   EXPECT_EQ(con::screen()[21][16].fg, 4);
   EXPECT_EQ(con::screen()[21][44].fg, 0) << "the dash of the notice is black";
+  EXPECT_EQ(test::compareGolden("creditors-notice"), "");
   EXPECT_EQ(port->tones, kWrongKeyTune);
   con::uninstall();
 
