@@ -33,14 +33,7 @@ std::string upper(std::string key) {
   return key;
 }
 
-void missingFileNotice() {
-  put(kMessageRow, 15, blinking(Black), White, "*                                                  *");
-  put(kMessageRow, 17, Red, White, "CURRENT FILE DOES NOT EXIST - HIT YOUR SPACE BAR");
-  put(kMessageRow, 45, Black, White, "-");
-  wrongKeyTune();
-  con::waitKey();
-  put(kMessageRow, kWorkLeft, Black, White, std::string(kWorkWidth, ' '));
-}
+void missingFileNotice() { notice("CURRENT FILE DOES NOT EXIST - HIT YOUR SPACE BAR", 17); }
 
 void menuStart() {
   drawMenuScreen(texts().hasAdd, g_clockText);
@@ -54,6 +47,15 @@ bool dataFilePresent() { return fileExists(texts().dataFile) == 0; }
 }  // namespace
 
 const std::string& clockText() { return g_clockText; }
+
+void notice(std::string_view text, int column) {
+  put(kMessageRow, 15, blinking(Black), White, "*                                                  *");
+  put(kMessageRow, column, Red, White, text);
+  put(kMessageRow, column + static_cast<int>(text.find('-')), Black, White, "-");
+  wrongKeyTune();
+  con::waitKey();
+  put(kMessageRow, kWorkLeft, Black, White, std::string(kWorkWidth, ' '));
+}
 
 void clockRoutine() {
   const int row = con::cursorRow();
@@ -74,6 +76,10 @@ void clockRoutine() {
 
 void errorHandler(int code) {
   if (code == con::err::FileNotFound && g_config && texts().passesOverFileNotFound) return;
+  fatalReport(code);
+}
+
+void fatalReport(int code) {
   const std::string digits = std::to_string(code);
   con::locate(1, 1);
   con::setColor(Yellow, Black);

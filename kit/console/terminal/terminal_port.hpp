@@ -11,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "capabilities.hpp"
 #include "key_decoder.hpp"
@@ -42,7 +43,8 @@ class TerminalPort final : public Port {
   void bell() override;
   void enableMouse(bool on) override;
   bool mouseAvailable() const override { return caps_.mouse; }
-  void startProgram(const std::string& path) override;
+  void startProgram(const std::string& path, const std::vector<std::string>& arguments) override;
+  int callProgram(const std::string& path, const std::vector<std::string>& arguments) override;
 
   // The fewest rows that show the whole screen: row 25 is background only.
   static constexpr int kFewestRows = kRows - 1;
