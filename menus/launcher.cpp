@@ -30,10 +30,11 @@ std::string shown(std::string_view argument) {
 std::string helpText() {
   std::string text(kUsage);
   text +=
-      "\nVelmora keeps the items of a personal financial statement, each category in a small\n"
-      "data file in the current directory, and shows the statement made of them. Alone it shows\n"
-      "the suite menu (A assets, L liabilities, S the statement, G the guidebook, Esc leaves);\n"
-      "with a PROGRAM it runs that program of the suite, handing it the ARGUMENTS.\n"
+      "\nVelmora keeps the items of a personal financial statement, each category in a\n"
+      "small data file in the current directory, and shows the statement made of them.\n"
+      "Alone it shows the suite menu (A assets, L liabilities, S the statement,\n"
+      "G the guidebook, Esc leaves); with a PROGRAM it runs that program of the suite,\n"
+      "handing it the ARGUMENTS.\n"
       "\nPrograms:\n";
   for (const SuiteProgram& p : kSuitePrograms) {
     std::string name(p.name);
