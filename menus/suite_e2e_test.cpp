@@ -117,7 +117,7 @@ TEST_F(Installed, VelmoraToAssetsToChattelsAndBackOutWithEsc) {
   for (const char* name : {"assets", "chattels", "velmora"}) EXPECT_FALSE(decoyRan(name)) << name;
 }
 
-// The guidebook runs under the suite menu, which comes back, whole, when it ends.
+// The guidebook runs under the suite menu, which comes back, whole, when it ends or is interrupted.
 TEST_F(Installed, TheGuidebookComesBackToTheSuiteMenu) {
   e2e::Launch launch(velmora());
   launch.cwd = dir.path().string();
@@ -131,6 +131,12 @@ TEST_F(Installed, TheGuidebookComesBackToTheSuiteMenu) {
   s.send(" ");
   expectText(s, "G  - READ THE GUIDEBOOK");
   expectText(s, "PERSONAL FINANCIAL STATEMENT");
+  // Ctrl+C interrupts the guidebook alone: the suite menu waits for it and comes back.
+  s.send("g");
+  expectText(s, "ELECTRONIC DOCUMENTATION");
+  s.send("\x03");
+  expectText(s, "G  - READ THE GUIDEBOOK");
+  ASSERT_TRUE(s.running());
   s.send("\x1b");
   const auto exit = s.waitExit();
   ASSERT_TRUE(exit.has_value());
