@@ -144,6 +144,28 @@ TEST_F(Installed, TheGuidebookComesBackToTheSuiteMenu) {
   EXPECT_EQ(e2e::restoredProblems(s), "");
 }
 
+// A guidebook that is there but cannot be started: the terminal comes back to the menu, which
+// gives its notice and goes on.
+TEST_F(Installed, AGuidebookThatCannotStartIsANoticeInTheSuiteMenu) {
+  const fs::path alone = dir.path() / "alone";
+  fs::create_directory(alone);
+  fs::copy_file(prefix() / "lib" / "velmora" / "velmora", alone / "velmora");
+  test::writeFile((alone / "guidebook").string(), "#!/no/such/interpreter\n");
+  fs::permissions(alone / "guidebook", fs::perms::owner_all);
+  e2e::Launch launch((alone / "velmora").string());
+  launch.cwd = dir.path().string();
+  e2e::PtySession s(launch);
+  expectText(s, "G  - READ THE GUIDEBOOK");
+  s.send("g");
+  expectText(s, "THAT PROGRAM IS MISSING - HIT YOUR SPACE BAR");
+  EXPECT_TRUE(s.screen().contains("PERSONAL FINANCIAL STATEMENT"));
+  s.send(" \x1b");
+  const auto exit = s.waitExit();
+  ASSERT_TRUE(exit.has_value()) << s.screen().dump();
+  EXPECT_TRUE(exit->exited && exit->code == 0) << exit->describe();
+  EXPECT_EQ(e2e::restoredProblems(s), "");
+}
+
 TEST_F(Installed, VelmoraRunsAProgramByNameAndListsThemAll) {
   plantDecoys({"creditors"});
   const auto version = e2e::runWithoutTerminal({velmora(), "creditors", "--version"});
