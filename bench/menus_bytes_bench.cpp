@@ -39,6 +39,7 @@ std::size_t firstScreen(con::term::ColorMode mode, const menus::MenuProgram& men
 // never shows.
 std::size_t step(e2e::PtySession& s, const std::string& key, const std::string& text) {
   s.settle(100ms);
+  bench::clearOfTheMinuteTurn();
   const std::size_t mark = s.mark();
   s.send(key);
   if (!s.waitForText(text)) return 0;
@@ -50,15 +51,16 @@ std::size_t step(e2e::PtySession& s, const std::string& key, const std::string& 
 
 int main() {
   for (auto mode : {con::term::ColorMode::Indexed16, con::term::ColorMode::TrueColor}) {
-    std::printf("%s, scripted console, a menu drawn from nothing: suite menu %zu bytes, ASSETS %zu bytes\n",
-                mode == con::term::ColorMode::TrueColor ? "24-bit colour" : "16 colours",
-                firstScreen(mode, menus::kSuite), firstScreen(mode, menus::kAssets));
+    std::printf(
+        "%s, scripted console, a menu drawn from nothing: suite menu %zu bytes, ASSETS %zu bytes\n",
+        mode == con::term::ColorMode::TrueColor ? "24-bit colour" : "16 colours",
+        firstScreen(mode, menus::kSuite), firstScreen(mode, menus::kAssets));
   }
 
   const test::TempDir scratch;
   const fs::path prefix = scratch.path() / "prefix";
-  const std::string install = "cmake --install '" + std::string(VELMORA_BUILD_DIR) + "' --prefix '" +
-                              prefix.string() + "' >/dev/null";
+  const std::string install = "cmake --install '" + std::string(VELMORA_BUILD_DIR) +
+                              "' --prefix '" + prefix.string() + "' >/dev/null";
   if (std::system(install.c_str()) != 0) {
     std::fprintf(stderr, "could not install the build into %s\n", prefix.c_str());
     return 2;

@@ -55,7 +55,8 @@ class MenusTest : public test::ShellScenario {
 
   // The name of the program started last, and its arguments.
   std::string startedName() const {
-    return port->started.empty() ? "" : std::filesystem::path(port->started.back()).filename().string();
+    return port->started.empty() ? ""
+                                 : std::filesystem::path(port->started.back()).filename().string();
   }
 };
 
@@ -87,7 +88,8 @@ TEST_F(MenusTest, TheTablesFitTheOptionBoxAndAgreeWithTheRecordPrograms) {
       EXPECT_GE(c.option.column, kit::kOptionLeft);
       EXPECT_LE(c.option.column + static_cast<int>(text.size()) - 1, kit::kOptionRight);
       EXPECT_EQ(text[kit::kOptionDashColumn - c.option.column], '-');
-      EXPECT_TRUE(std::none_of(text.begin(), text.end(), [](char ch) { return ch >= 'a' && ch <= 'z'; }));
+      EXPECT_TRUE(
+          std::none_of(text.begin(), text.end(), [](char ch) { return ch >= 'a' && ch <= 'z'; }));
       if (c.key == kEsc) {
         ++escapes;
         EXPECT_EQ(text.substr(0, 3), "ESC");
@@ -103,10 +105,12 @@ TEST_F(MenusTest, TheTablesFitTheOptionBoxAndAgreeWithTheRecordPrograms) {
     // Centred as the record programs' titles are (a title of odd length half a column left).
     EXPECT_EQ((82 - static_cast<int>(menu->title.size())) / 2, menu->titleColumn);
   }
-  for (const kit::ProgramTexts* record : {&kit::kChattels, &kit::kReceivables, &kit::kCreditors, &kit::kLenders}) {
+  for (const kit::ProgramTexts* record :
+       {&kit::kChattels, &kit::kReceivables, &kit::kCreditors, &kit::kLenders}) {
     const MenuProgram& parent = record->parent == "ASSETS" ? kAssets : kLiabilities;
     std::string lower(record->parent);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char ch) { return std::tolower(ch); });
     EXPECT_EQ(parent.name, lower) << "the record program finds its parent under the menu's name";
   }
 }
@@ -143,7 +147,8 @@ TEST_F(MenusTest, EveryKeyInEitherCaseStartsItsProgramWithItsArguments) {
       ASSERT_EQ(port->called.size(), 1u);
       EXPECT_EQ(std::filesystem::path(port->called[0]).filename(), c.program);
       EXPECT_TRUE(port->started.empty());
-      EXPECT_EQ(test::compareGolden(std::string(c.menu->name) + "-menu"), "") << "the menu drawn anew";
+      EXPECT_EQ(test::compareGolden(std::string(c.menu->name) + "-menu"), "")
+          << "the menu drawn anew";
     } else {
       EXPECT_TRUE(end.ended);
       EXPECT_EQ(end.status, 0);
@@ -185,8 +190,9 @@ TEST_F(MenusTest, OtherKeysSoundTheWrongKeyTuneAndChangeNothing) {
     startWithPrograms();
     run(*menu);
     const std::string before = test::picture(con::screen());
-    for (const std::string& key : {std::string("x"), std::string("C"), std::string("1"), con::key::Enter,
-                                   con::key::Space, con::key::F(1), con::key::Up, std::string(1, '\0')}) {
+    for (const std::string& key :
+         {std::string("x"), std::string("C"), std::string("1"), con::key::Enter, con::key::Space,
+          con::key::F(1), con::key::Up, std::string(1, '\0')}) {
       SCOPED_TRACE(key);
       startWithPrograms();
       port->key(key);
@@ -209,7 +215,8 @@ TEST_F(MenusTest, AProgramThatIsNotThereOrCannotStartIsANoticeAndTheMenuGoesOn) 
   port->keys("a");
   test::RunEnd end = run(kAssets);
   EXPECT_TRUE(end.scriptRanOut());
-  EXPECT_EQ(test::cells(22, 10, 62), "     *   THAT PROGRAM IS MISSING - HIT YOUR SPACE BAR   *     ");
+  EXPECT_EQ(test::cells(22, 10, 62),
+            "     *   THAT PROGRAM IS MISSING - HIT YOUR SPACE BAR   *     ");
   EXPECT_EQ(test::at(22, 15), (con::Cell{'*', 16, 7}));
   EXPECT_EQ(test::at(22, 19).fg, 4);
   EXPECT_EQ(test::at(22, 43), (con::Cell{'-', 0, 7}));
@@ -220,7 +227,9 @@ TEST_F(MenusTest, AProgramThatIsNotThereOrCannotStartIsANoticeAndTheMenuGoesOn) 
     const MenuProgram* menu;
     std::string keys;
     bool installed;  // and cannot be started
-  } cases[] = {{&kAssets, "a b", false}, {&kSuite, "g s", false}, {&kLiabilities, "bxs", true},
+  } cases[] = {{&kAssets, "a b", false},
+               {&kSuite, "g s", false},
+               {&kLiabilities, "bxs", true},
                {&kSuite, "s g", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);

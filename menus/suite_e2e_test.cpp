@@ -24,8 +24,9 @@ class Installed : public ::testing::Test {
   static void SetUpTestSuite() {
     std::string tmpl = (fs::temp_directory_path() / "velmora-prefix-XXXXXX").string();
     prefix_ = new fs::path(mkdtemp(tmpl.data()));
-    const std::string command = "cmake --install '" + std::string(VELMORA_BUILD_DIR) + "' --prefix '" +
-                                prefix_->string() + "' >'" + (*prefix_ / "install.log").string() + "' 2>&1";
+    const std::string command = "cmake --install '" + std::string(VELMORA_BUILD_DIR) +
+                                "' --prefix '" + prefix_->string() + "' >'" +
+                                (*prefix_ / "install.log").string() + "' 2>&1";
     installStatus_ = std::system(command.c_str());
   }
   static void TearDownTestSuite() {
@@ -46,7 +47,8 @@ class Installed : public ::testing::Test {
     fs::create_directory(dir.path() / "decoys");
     for (const std::string& name : names) {
       for (const fs::path& p : {dir.path() / name, dir.path() / "decoys" / name}) {
-        test::writeFile(p.string(), "#!/bin/sh\ntouch '" + (dir.path() / ("ran-" + name)).string() + "'\n");
+        test::writeFile(p.string(),
+                        "#!/bin/sh\ntouch '" + (dir.path() / ("ran-" + name)).string() + "'\n");
         fs::permissions(p, fs::perms::owner_all);
       }
     }
@@ -70,7 +72,8 @@ int Installed::installStatus_ = -1;
 
 TEST_F(Installed, OnlyVelmoraIsOnPathAsALinkToTheProgramsFolder) {
   std::vector<std::string> inBin;
-  for (const auto& entry : fs::directory_iterator(prefix() / "bin")) inBin.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(prefix() / "bin"))
+    inBin.push_back(entry.path().filename());
   EXPECT_EQ(inBin, std::vector<std::string>{"velmora"});
   EXPECT_TRUE(fs::is_symlink(prefix() / "bin" / "velmora"));
   EXPECT_EQ(fs::read_symlink(prefix() / "bin" / "velmora"), "../lib/velmora/velmora");
@@ -79,8 +82,9 @@ TEST_F(Installed, OnlyVelmoraIsOnPathAsALinkToTheProgramsFolder) {
     const fs::path p = prefix() / "lib" / "velmora" / program;
     EXPECT_TRUE(fs::is_regular_file(p)) << p;
     EXPECT_TRUE(fs::exists(prefix() / "share" / "man" / "man1" /
-                           (std::string(program) == "velmora" ? "velmora.1.gz"
-                                                               : "velmora-" + std::string(program) + ".1.gz")))
+                           (std::string(program) == "velmora"
+                                ? "velmora.1.gz"
+                                : "velmora-" + std::string(program) + ".1.gz")))
         << program;
   }
   for (const auto& entry : fs::directory_iterator(prefix() / "share" / "man" / "man1")) {
@@ -187,7 +191,8 @@ TEST_F(Installed, VelmoraRunsAProgramByNameAndListsThemAll) {
   // A program's own command line is its own: a usage error there is the program's.
   const auto wrong = e2e::runWithoutTerminal({velmora(), "lenders", "--bogus"});
   EXPECT_TRUE(wrong.status.exited && wrong.status.code == 2);
-  EXPECT_EQ(wrong.errorOutput.rfind("lenders: unknown option '--bogus'", 0), 0u) << wrong.errorOutput;
+  EXPECT_EQ(wrong.errorOutput.rfind("lenders: unknown option '--bogus'", 0), 0u)
+      << wrong.errorOutput;
 
   // With no terminal, the suite menu says so.
   const auto menu = e2e::runWithoutTerminal({velmora()});
@@ -223,7 +228,8 @@ TEST_F(Installed, AnUnknownNameIsAUsageErrorAndAMissingProgramIsNamed) {
   fs::create_directory(dir.path() / "alone");
   fs::copy_file(prefix() / "lib" / "velmora" / "velmora", dir.path() / "alone" / "velmora");
   plantDecoys({"receivables"});
-  const auto r = e2e::runWithoutTerminal({(dir.path() / "alone" / "velmora").string(), "receivables"});
+  const auto r =
+      e2e::runWithoutTerminal({(dir.path() / "alone" / "velmora").string(), "receivables"});
   EXPECT_TRUE(r.status.exited && r.status.code == 1) << r.status.describe();
   EXPECT_NE(r.errorOutput.find("cannot run receivables"), std::string::npos) << r.errorOutput;
   EXPECT_FALSE(decoyRan("receivables"));
