@@ -26,14 +26,7 @@ std::string upper(std::string key) {
   return key;
 }
 
-void missingFileNotice() {
-  put(kMessageRow, 15, blinking(Black), White, "*                                                  *");
-  put(kMessageRow, 17, Red, White, "CURRENT FILE DOES NOT EXIST - HIT YOUR SPACE BAR");
-  put(kMessageRow, 45, Black, White, "-");
-  wrongKeyTune();
-  con::waitKey();
-  put(kMessageRow, kWorkLeft, Black, White, std::string(kWorkWidth, ' '));
-}
+void missingFileNotice() { notice("CURRENT FILE DOES NOT EXIST - HIT YOUR SPACE BAR", 17); }
 
 void menuStart(const ProgramTexts& texts) {
   drawMenuScreen(texts.hasAdd);
@@ -45,6 +38,15 @@ void menuStart(const ProgramTexts& texts) {
 bool dataFilePresent(const ProgramTexts& texts) { return fileExists(texts.dataFile) == 0; }
 
 }  // namespace
+
+void notice(std::string_view text, int column) {
+  put(kMessageRow, 15, blinking(Black), White, "*                                                  *");
+  put(kMessageRow, column, Red, White, text);
+  put(kMessageRow, column + static_cast<int>(text.find('-')), Black, White, "-");
+  wrongKeyTune();
+  con::waitKey();
+  put(kMessageRow, kWorkLeft, Black, White, std::string(kWorkWidth, ' '));
+}
 
 void clockRoutine() {
   const int row = con::cursorRow();
@@ -64,6 +66,10 @@ void clockRoutine() {
 
 void errorHandler(int code, bool passOverFileNotFound) {
   if (code == con::err::FileNotFound && passOverFileNotFound) return;
+  fatalReport(code);
+}
+
+void fatalReport(int code) {
   const std::string digits = std::to_string(code);
   con::locate(1, 1);
   con::setColor(Yellow, Black);

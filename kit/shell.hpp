@@ -30,4 +30,12 @@ void clockRoutine();
 // The program's error handler: passes over 53 where the program does, else the fatal error report.
 void errorHandler(int code, bool passOverFileNotFound);
 
+// A notice on the panel's row 22 below the option box, as the missing-file notice: blinking
+// asterisks at columns 15 and 66, the text in red from column with its dash in black, the
+// wrong-key tune; any key takes it away again.
+void notice(std::string_view text, int column);
+
+// The fatal error report over the top two rows, its tune, and the end of the program (status 1).
+[[noreturn]] void fatalReport(int code);
+
 }  // namespace kit

@@ -25,6 +25,8 @@ std::string shown(std::string_view argument) {
   return out;
 }
 
+// The programs stand beside each other out of PATH and are run as `velmora NAME`; their manual
+// pages are named as people type them, `man velmora-NAME`.
 std::string helpText(const ProgramInfo& info) {
   const std::string name(info.name);
   std::string text = usageLine(info) + "\n" + std::string(info.keeps) + "\n";
@@ -39,7 +41,7 @@ std::string helpText(const ProgramInfo& info) {
           "\nOptions:\n"
           "  --help     show this text and exit\n"
           "  --version  show the version and exit\n"
-          "\nSee the manual page " + name + "(1).\n";
+          "\nSee the manual page velmora-" + name + "(1).\n";
   return text;
 }
 

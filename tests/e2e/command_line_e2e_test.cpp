@@ -35,7 +35,7 @@ std::vector<Program> builtPrograms() {
 // The data file each program keeps ("" for none), as its help must name it.
 const std::map<std::string, std::string> kDataFiles = {
     {"creditors", "OTHRNOTE.DAT"}, {"lenders", "BANKNOTE.DAT"}, {"receivables", "ACCOUNTS.DAT"},
-    {"chattels", "MISC.DAT"},      {"guidebook", ""}};
+    {"chattels", "MISC.DAT"},      {"guidebook", ""}, {"assets", ""}, {"liabilty", ""}};
 
 e2e::Detached run(const Program& p, std::vector<std::string> args, const std::string& stdoutPath = "") {
   args.insert(args.begin(), p.path);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "colors.hpp"
 #include "port.hpp"
@@ -128,7 +129,15 @@ void beep(double hertz, double ticks);
 std::string currentDate();  // MM-DD-YYYY
 std::string currentTime();  // HH:MM:SS, hours 00-23
 void everyMinute(std::function<void()> routine);
-void runProgram(std::string_view name);
+// Another program of the suite, looked for by name in the folder of the running executable only
+// (never along PATH). runProgram replaces this program with it (returns only after a console
+// error: 53 when it is not there, 75 when it could not be started); callProgram runs it and comes
+// back when it ends, giving its exit status (the screen is presented afresh at the next wait).
+void runProgram(std::string_view name, const std::vector<std::string>& arguments = {});
+int callProgram(std::string_view name, const std::vector<std::string>& arguments = {});
+// The folder of the running executable, where the suite's programs stand beside each other; ""
+// when it cannot be told.
+std::string executableFolder();
 
 // --- files (numbers 1 and 2) --------------------------------------------------------------------
 void openForOutput(int number, std::string_view name);

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -352,12 +353,74 @@ void TerminalPort::forgetPresses() {
   std::erase_if(inbox_, [](const Input& in) { return in.kind == Input::Kind::Mouse; });
 }
 
-void TerminalPort::startProgram(const std::string& path) {
+namespace {
+
+// path and the arguments after it, as execv takes them; valid while both live.
+std::vector<char*> argumentVector(const std::string& path, const std::vector<std::string>& arguments) {
+  std::vector<char*> argv{const_cast<char*>(path.c_str())};
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  return argv;
+}
+
+}  // namespace
+
+void TerminalPort::startProgram(const std::string& path, const std::vector<std::string>& arguments) {
   leave();
-  std::vector<char*> argv{const_cast<char*>(path.c_str()), nullptr};
+  std::vector<char*> argv = argumentVector(path, arguments);
   ::execv(path.c_str(), argv.data());
   // It could not be started: the terminal is ours again, as it was.
   enter();
+}
+
+// As a shell runs a command in the foreground: the program shares our terminal and process group,
+// so Ctrl+C and Ctrl+\ are its own (we ignore them while we wait, as system() does) and Ctrl+Z
+// stops both of us, to be continued together. The terminal is given back first and taken again,
+// whole, when the program ends.
+int TerminalPort::callProgram(const std::string& path, const std::vector<std::string>& arguments) {
+  std::vector<char*> argv = argumentVector(path, arguments);
+  // The child tells through this pipe why its exec failed; a successful exec closes it unwritten.
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) return -1;
+  leave();
+  struct sigaction ignore {}, oldInterrupt {}, oldQuit {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGINT, &ignore, &oldInterrupt);
+  ::sigaction(SIGQUIT, &ignore, &oldQuit);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    // The child's signals as we were given them: a handler becomes the default at exec, an
+    // ignored signal (nohup) stays ignored.
+    ::sigaction(SIGINT, &oldInterrupt, nullptr);
+    ::sigaction(SIGQUIT, &oldQuit, nullptr);
+    ::close(report[0]);
+    ::execv(path.c_str(), argv.data());
+    const int e = errno;
+    [[maybe_unused]] ssize_t n = ::write(report[1], &e, sizeof e);
+    ::_exit(127);
+  }
+  ::close(report[1]);
+  int status = -1;
+  if (pid > 0) {
+    int execError = 0;
+    ssize_t n;
+    do n = ::read(report[0], &execError, sizeof execError);
+    while (n < 0 && errno == EINTR);
+    int raw = 0;
+    pid_t done;
+    do done = ::waitpid(pid, &raw, 0);
+    while (done < 0 && errno == EINTR);
+    if (n <= 0 && done == pid) {
+      status = WIFEXITED(raw) ? WEXITSTATUS(raw) : WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : -1;
+    }
+  }
+  ::close(report[0]);
+  ::sigaction(SIGINT, &oldInterrupt, nullptr);
+  ::sigaction(SIGQUIT, &oldQuit, nullptr);
+  // Whatever the program left on the terminal is ours to replace: the next present sends all.
+  enter();
+  return status;
 }
 
 void TerminalPort::takeSignals() {
