@@ -106,6 +106,18 @@ TEST(TerminalKeys, WithoutAControllingTerminalItRunsOnStandardInputAndOutput) {
 // Typed bytes are the locale's characters: in an ISO-8859-1 locale 0xE9 is e acute (code page 437
 // 0x82), and 0xA4 (the currency sign) is no key.
 TEST(TerminalKeys, TypedBytesAreReadInTheLocalesCharacterSet) {
+  {
+    // The C locale's set is plain ASCII: no byte from 0x80 up is a character of it, so a UTF-8
+    // terminal's characters are still taken.
+    Launch l(CONSOLE_DEMO);
+    l.env = {{"LC_ALL", "C"}};
+    Demo d(l);
+    ASSERT_TRUE(d.s.waitForText("CONSOLE DEMO")) << d.s.errorOutput();
+    d.s.settle();
+    d.s.send("\xC3\xA9");
+    ASSERT_TRUE(d.keysArrive(1));
+    EXPECT_EQ(d.lastKey(), "82");
+  }
   test::TempDir dir;
   const std::string locales = (dir.path() / "locales").string();
   std::filesystem::create_directory(locales);
