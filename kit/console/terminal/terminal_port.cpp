@@ -75,7 +75,9 @@ std::vector<std::string> wrap(std::string_view text, int width) {
 }
 
 // The characters of a locale whose character set has one byte a character, for the bytes from
-// 0x80 up; nullopt where the locale's characters take more than one byte.
+// 0x80 up; nullopt where the locale's characters take more than one byte, or where no byte from
+// 0x80 up is a character (plain ASCII, the C locale): there nothing typed can be misread, and a
+// UTF-8 terminal's characters are still taken.
 std::optional<std::array<char32_t, 128>> narrowCharset() {
   locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
   if (user == static_cast<locale_t>(0)) return std::nullopt;
@@ -93,6 +95,7 @@ std::optional<std::array<char32_t, 128>> narrowCharset() {
   }
   uselocale(before);
   freelocale(user);
+  if (high && std::all_of(high->begin(), high->end(), [](char32_t c) { return c == 0; })) return std::nullopt;
   return high;
 }
 
