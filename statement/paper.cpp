@@ -68,14 +68,19 @@ void PaperPages::put(const Line& line) {
 
 void PaperPages::newPage(bool withHeading) {
   ++page_;
-  std::string header = "PERSONAL FINANCIAL STATEMENT, " + date_;
+  const std::string title = "PERSONAL FINANCIAL STATEMENT, " + date_;
   const std::string number = "PAGE " + std::to_string(page_);
-  header += std::string(header.size() + number.size() < 80 ? 80 - header.size() - number.size() : 1, ' ');
-  out_.write("\f" + ascii(header + number) + "\n");
+  const std::size_t gap = title.size() + number.size() < 80 ? 80 - title.size() - number.size() : 1;
+  out_.write("\f");
+  out_.write(ascii(title));
+  out_.write(std::string(gap, ' '));
+  out_.write(number);
+  out_.write("\n");
   used_ = 1;
   if (withHeading) {
     for (const Line& line : heading_) {
-      out_.write(ascii(line.text) + "\n");
+      out_.write(ascii(line.text));
+      out_.write("\n");
       ++used_;
     }
   }

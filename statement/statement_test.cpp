@@ -285,8 +285,11 @@ TEST_F(ViewerTest, TheWorkBackdropTitleColoursAndBar) {
   EXPECT_EQ(test::cells(8, 27, 28), "PERSONAL FINANCIAL STATEMENT");
   EXPECT_EQ(test::at(8, 27).fg, 4);
   EXPECT_EQ(test::cells(5, 9, 12), kDate);
-  EXPECT_EQ(test::cells(10, 10, 62).find("PERSONAL FINANCIAL STATEMENT"), 17u);
-  EXPECT_EQ(test::at(10, 30).fg, 15) << "the statement's title bright";
+  EXPECT_EQ(test::cells(10, 10, 6), "THE IT");
+  EXPECT_EQ(test::at(10, 10).fg, 7);
+  EXPECT_EQ(test::cells(15, 10, 43), "SCHEDULE OF MISCELLANEOUS PERSONAL PROPERTY");
+  EXPECT_EQ(test::at(15, 10).fg, 15) << "a schedule's title bright";
+  EXPECT_EQ(test::at(16, 10).fg, 4) << "its rule red";
   EXPECT_NE(test::cells(22, 10, 62).find("ESC = MENU"), std::string::npos);
   EXPECT_EQ(test::at(1, 1).ch, 178);
 }

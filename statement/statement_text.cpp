@@ -35,6 +35,7 @@ const Layout kPaper{
      {12, true, "CURRENT BALANCE"}},
     7,
     0,
+    true,
 };
 
 const Layout kScreen{
@@ -55,6 +56,7 @@ const Layout kScreen{
      {20, true, "CURRENT BALANCE"}},
     3,
     2,
+    false,
 };
 
 void throwConsoleError(int code) { throw ConsoleError{code}; }
@@ -287,9 +289,12 @@ class Builder {
   Builder(const Layout& layout, Sink& sink) : l_(layout), sink_(sink) {}
 
   void header(std::string_view date) {
-    std::vector<Line> lines{{centred("PERSONAL FINANCIAL STATEMENT", l_.width), Style::Title},
-                            {centred(date, l_.width), Style::Title},
-                            {"", Style::Body}};
+    std::vector<Line> lines;
+    if (l_.titled) {
+      lines = {{centred("PERSONAL FINANCIAL STATEMENT", l_.width), Style::Title},
+               {centred(date, l_.width), Style::Title},
+               {"", Style::Body}};
+    }
     for (Line& line :
          wrapped("THE ITEMS KEPT IN THIS FOLDER BY THE RECORD PROGRAMS. AMOUNTS ARE SHOWN IN WHOLE "
                  "DOLLARS; EVERY TOTAL IS ADDED FROM THE AMOUNTS WITH THEIR CENTS, SO A COLUMN OF "

@@ -20,7 +20,7 @@
 namespace statement {
 
 // What a line is, for the screen's colours; paper prints them all alike.
-enum class Style { Title, Heading, Body, Total, Notice };
+enum class Style : unsigned char { Title, Heading, Body, Total, Notice };
 
 struct Line {
   std::string text;  // code page 437 bytes, at most the layout's width
@@ -54,6 +54,7 @@ struct Layout {
   Column note[7];         // creditor, purpose, account number, loan date, maturity, amount, balance
   int noteFirstRow = 7;   // how many of note[] stand on the first row; the rest on a second
   int noteIndent = 0;     // blank columns before the second row
+  bool titled = true;     // the statement's title and date at its head (the screen has its own)
 };
 
 extern const Layout kPaper;   // 80 columns, one line per note

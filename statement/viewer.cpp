@@ -51,27 +51,33 @@ int colourOf(Style style) {
   return White;
 }
 
-// The statement's lines as the screen shows them: each one its style and its 62 columns, in one
-// piece of memory.
+// The statement's lines as the screen shows them: each one its style and its 62 columns, kept in
+// pieces of a fixed size, so that a large statement never needs one piece of memory twice its size.
 class ScreenLines : public Sink {
  public:
   void section(const std::vector<Line>& heading) override { block(heading); }
   void block(const std::vector<Line>& lines) override {
     for (const Line& line : lines) {
+      if (styles_.size() % kLinesPerPiece == 0) {
+        pieces_.emplace_back();
+        pieces_.back().reserve(kLinesPerPiece * kWorkWidth);
+      }
       styles_.push_back(line.style);
-      std::string text = line.text.substr(0, kWorkWidth);
-      text.resize(kWorkWidth, ' ');
-      text_ += text;
+      std::string& piece = pieces_.back();
+      piece.append(line.text, 0, kWorkWidth);
+      piece.resize(piece.size() + kWorkWidth - std::min<std::size_t>(line.text.size(), kWorkWidth), ' ');
     }
   }
   int size() const { return static_cast<int>(styles_.size()); }
   std::string_view text(int i) const {
-    return std::string_view(text_).substr(static_cast<std::size_t>(i) * kWorkWidth, kWorkWidth);
+    const auto n = static_cast<std::size_t>(i);
+    return std::string_view(pieces_[n / kLinesPerPiece]).substr(n % kLinesPerPiece * kWorkWidth, kWorkWidth);
   }
   Style style(int i) const { return styles_[static_cast<std::size_t>(i)]; }
 
  private:
-  std::string text_;
+  static constexpr std::size_t kLinesPerPiece = 16384;
+  std::vector<std::string> pieces_;
   std::vector<Style> styles_;
 };
 
@@ -123,10 +129,16 @@ class Viewer {
     drawFrame();
     kit::clockRoutine();
     con::everyMinute(kit::clockRoutine);
+    // A large folder takes a moment to read: the screen says so meanwhile, and a key pressed before
+    // the statement is there is kept for it.
+    put(kMessageRow, kWorkLeft, Black, White, std::string(kWorkWidth, ' '));
+    put(kMessageRow, kWorkLeft + 2, Black, White, "READING THE DATA FILES ...");
+    std::string early = con::readKey();
     build(kScreen, kit::dateText(), lines_);
     for (;;) {
       drawPage();
-      const std::string key = forms::waitKeyUpper();
+      const std::string key = early.empty() ? forms::waitKeyUpper() : early.size() == 1 ? forms::upperCase(early) : early;
+      early.clear();
       const int last = lastTop();
       if (key == con::key::Space || key == con::key::PageDown || key == con::key::Right) {
         top_ = std::min(top_ + kRows, last);
