@@ -40,7 +40,15 @@ int textToStandardOutput() {
   const std::string date = kit::dateText();
   statement::Output out(STDOUT_FILENO);
   statement::PaperPages pages(out, date);
-  statement::build(statement::kPaper, date, pages);
+  try {
+    statement::build(statement::kPaper, date, pages);
+  } catch (const statement::ConsoleError& e) {
+    // Every failure of a data file is in the statement itself; anything else is no statement.
+    out.flush();
+    con::uninstall();
+    std::cerr << "statement: console error " << e.code << '\n';
+    return 1;
+  }
   const bool written = out.flush();
   con::uninstall();
   if (written) return 0;

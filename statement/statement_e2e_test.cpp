@@ -79,6 +79,11 @@ TEST(StatementEndToEnd, TextGoesToStandardOutputWithoutATerminalAndFilesStayAsTh
   EXPECT_EQ(fs::directory_iterator(dir.path())->path().filename(), "BANKNOTE.DAT");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 
+  // A statement that cannot be written is no success.
+  const auto full = e2e::runWithoutTerminal({STATEMENT, "--text"}, e2e::kPatience, "/dev/full");
+  EXPECT_TRUE(full.status.exited && full.status.code == 1) << full.status.describe();
+  EXPECT_NE(full.errorOutput.find("could not write to standard output"), std::string::npos) << full.errorOutput;
+
   const auto wrong = e2e::runWithoutTerminal({STATEMENT, "--from", "chattels"});
   EXPECT_TRUE(wrong.status.exited && wrong.status.code == 2);
   EXPECT_NE(wrong.errorOutput.find("Usage: statement [--text | --from MENU | --help | --version]"), std::string::npos)
