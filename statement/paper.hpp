@@ -24,7 +24,7 @@ class Output {
  public:
   explicit Output(int fd) : fd_(fd) {}
   void write(std::string_view bytes);
-  bool flush();  // false once anything failed
+  bool flush();                         // false once anything failed
   int error() const { return error_; }  // the errno of the first failure, or 0
 
  private:

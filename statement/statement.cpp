@@ -52,7 +52,8 @@ int textToStandardOutput() {
   const bool written = out.flush();
   con::uninstall();
   if (written) return 0;
-  std::cerr << "statement: could not write to standard output: " << std::strerror(out.error()) << '\n';
+  std::cerr << "statement: could not write to standard output: " << std::strerror(out.error())
+            << '\n';
   return 1;
 }
 

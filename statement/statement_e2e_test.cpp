@@ -19,7 +19,8 @@ using e2e::Launch;
 using e2e::PtySession;
 
 const std::string kNotes =
-    "\"FIRST NATIONAL BANK\",\"1 BANK PLAZA\",\"SPRINGFIELD\",\"IL\",\"62701\",\"CAR LOAN\",\"4410\","
+    "\"FIRST NATIONAL BANK\",\"1 BANK PLAZA\",\"SPRINGFIELD\",\"IL\",\"62701\",\"CAR "
+    "LOAN\",\"4410\","
     "\"03-15-91\",20000,\"03-15-96\",15000.5\r\n";
 
 TEST(StatementEndToEnd, PagesPrintsAndEscStartsTheMenuBesideIt) {
@@ -51,7 +52,7 @@ TEST(StatementEndToEnd, PagesPrintsAndEscStartsTheMenuBesideIt) {
 
   s.send("p");
   ASSERT_TRUE(s.waitForText("THE STATEMENT IS WRITTEN TO THE FILE")) << s.screen().dump();
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat("data/STATEMENT.TXT", &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_NE(test::readFile("data/STATEMENT.TXT").find("$       15,001"), std::string::npos);
@@ -62,7 +63,8 @@ TEST(StatementEndToEnd, PagesPrintsAndEscStartsTheMenuBesideIt) {
   const auto exit = s.waitExit();
   ASSERT_TRUE(exit);
   EXPECT_TRUE(exit->exited && exit->code == 0) << exit->describe();
-  EXPECT_EQ(test::readFile("data/MENU.RAN"), "\n") << "the menu beside the statement took its place";
+  EXPECT_EQ(test::readFile("data/MENU.RAN"), "\n")
+      << "the menu beside the statement took its place";
   EXPECT_EQ(s.errorOutput(), "");
   EXPECT_EQ(e2e::restoredProblems(s), "");
 }
@@ -82,11 +84,13 @@ TEST(StatementEndToEnd, TextGoesToStandardOutputWithoutATerminalAndFilesStayAsTh
   // A statement that cannot be written is no success.
   const auto full = e2e::runWithoutTerminal({STATEMENT, "--text"}, e2e::kPatience, "/dev/full");
   EXPECT_TRUE(full.status.exited && full.status.code == 1) << full.status.describe();
-  EXPECT_NE(full.errorOutput.find("could not write to standard output"), std::string::npos) << full.errorOutput;
+  EXPECT_NE(full.errorOutput.find("could not write to standard output"), std::string::npos)
+      << full.errorOutput;
 
   const auto wrong = e2e::runWithoutTerminal({STATEMENT, "--from", "chattels"});
   EXPECT_TRUE(wrong.status.exited && wrong.status.code == 2);
-  EXPECT_NE(wrong.errorOutput.find("Usage: statement [--text | --from MENU | --help | --version]"), std::string::npos)
+  EXPECT_NE(wrong.errorOutput.find("Usage: statement [--text | --from MENU | --help | --version]"),
+            std::string::npos)
       << wrong.errorOutput;
 }
 

@@ -13,8 +13,8 @@
 
 #include "console.hpp"
 #include "paper.hpp"
-#include "scripted_console.hpp"
 #include "screen_util.hpp"
+#include "scripted_console.hpp"
 #include "statement_text.hpp"
 #include "test_dir.hpp"
 #include "viewer.hpp"
@@ -35,9 +35,10 @@ const std::string kDate = "DEC 10, 1992";  // the scripted console's day
 //   Summary      assets 4,222.00 + 1,001,500.00 = 1,005,722.00; liabilities 17,499.99;
 //                net 988,222.01, shown 988,222.
 void writeFixture() {
-  test::writeFile("MISC.DAT",
-                  "1500.25,0,2000.75,300.5,49.99,0\r\n"
-                  "\"STAMP COLLECTION, WITH ALBUMS\",250.5,\"\",0,\"BICYCLE\",120.01,\"\",0,\"\",0,1\r\n");
+  test::writeFile(
+      "MISC.DAT",
+      "1500.25,0,2000.75,300.5,49.99,0\r\n"
+      "\"STAMP COLLECTION, WITH ALBUMS\",250.5,\"\",0,\"BICYCLE\",120.01,\"\",0,\"\",0,1\r\n");
   std::string accounts;
   for (int n = 1; n <= 1000; ++n) {
     const std::string value = std::to_string(2 * n) + ".5";
@@ -46,23 +47,26 @@ void writeFixture() {
                 std::to_string(n) + ".25,2," + value + "\r\n";
   }
   test::writeFile("ACCOUNTS.DAT", accounts);
-  test::writeFile("BANKNOTE.DAT",
-                  "\"FIRST NATIONAL BANK OF SPRINGFIELD\",\"1 BANK PLAZA\",\"SPRINGFIELD\",\"IL\",\"62701\","
-                  "\"CAR LOAN\",\"4410-22-1987\",\"03-15-91\",20000,\"03-15-96\",15000.5\r\n"
-                  "\"PRAIRIE SAVINGS\",\"2 ELM ST\",\"DECATUR\",\"IL\",\"62521\",\"BOAT\",\"77-1\","
-                  "\"06-01-92\",3000,\"06-01-95\",2499.49\r\n"
-                  "\r\n"
-                  "\"THIRD BANK\",\"3 OAK ST\",\"PEORIA\",\"IL\",\"61602\",\"ROOF\",\"9\","
-                  "\"07-04-92\",12O0,\"07-04-94\",800\r\n"
-                  "\"FOURTH BANK\",\"4 ASH ST\",\"PEKIN\",\"IL\",\"61554\",\"TRUCK\",\"8\","
-                  "\"08-01-92\",5000,\"08-01-97\",4000\r\n");
+  test::writeFile(
+      "BANKNOTE.DAT",
+      "\"FIRST NATIONAL BANK OF SPRINGFIELD\",\"1 BANK PLAZA\",\"SPRINGFIELD\",\"IL\",\"62701\","
+      "\"CAR LOAN\",\"4410-22-1987\",\"03-15-91\",20000,\"03-15-96\",15000.5\r\n"
+      "\"PRAIRIE SAVINGS\",\"2 ELM ST\",\"DECATUR\",\"IL\",\"62521\",\"BOAT\",\"77-1\","
+      "\"06-01-92\",3000,\"06-01-95\",2499.49\r\n"
+      "\r\n"
+      "\"THIRD BANK\",\"3 OAK ST\",\"PEORIA\",\"IL\",\"61602\",\"ROOF\",\"9\","
+      "\"07-04-92\",12O0,\"07-04-94\",800\r\n"
+      "\"FOURTH BANK\",\"4 ASH ST\",\"PEKIN\",\"IL\",\"61554\",\"TRUCK\",\"8\","
+      "\"08-01-92\",5000,\"08-01-97\",4000\r\n");
 }
 
 // Everything a sink is given, line by line.
 struct Collect : statement::Sink {
   std::vector<statement::Line> lines;
   void section(const std::vector<statement::Line>& heading) override { block(heading); }
-  void block(const std::vector<statement::Line>& b) override { lines.insert(lines.end(), b.begin(), b.end()); }
+  void block(const std::vector<statement::Line>& b) override {
+    lines.insert(lines.end(), b.begin(), b.end());
+  }
 };
 
 class StatementTest : public test::ScriptedConsole {
@@ -121,8 +125,10 @@ TEST_F(StatementTest, FixtureFolderGivesTheGoldenTextWithTheTotalsWorkedOutByHan
     EXPECT_EQ(line.substr(80 - t.amount.size()), t.amount) << line;
   }
   EXPECT_NE(text.find("BANKNOTE.DAT IS DAMAGED AT LINE 4: "), std::string::npos);
-  EXPECT_NE(text.find("NOTHING IS RECORDED: THERE IS NO OTHRNOTE.DAT IN THIS FOLDER."), std::string::npos);
-  EXPECT_EQ(text.find("FOURTH BANK"), std::string::npos) << "nothing after the damaged line is shown";
+  EXPECT_NE(text.find("NOTHING IS RECORDED: THERE IS NO OTHRNOTE.DAT IN THIS FOLDER."),
+            std::string::npos);
+  EXPECT_EQ(text.find("FOURTH BANK"), std::string::npos)
+      << "nothing after the damaged line is shown";
 }
 
 TEST_F(StatementTest, PaperIsAsciiOf80ColumnsInPagesOf60LinesWithHeadingsCarriedOver) {
@@ -130,7 +136,8 @@ TEST_F(StatementTest, PaperIsAsciiOf80ColumnsInPagesOf60LinesWithHeadingsCarried
   // Texts a record program takes from the keyboard in code page 437 (an accented letter, a box
   // piece) and a control byte a hand-edited file might hold: ASCII on paper.
   test::writeFile("OTHRNOTE.DAT",
-                  "\"CR\x82" "DIT \xC4\x01\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",1,\"\",1\r\n");
+                  "\"CR\x82"
+                  "DIT \xC4\x01\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",1,\"\",1\r\n");
   const std::string text = paper();
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.back(), '\n');
@@ -149,7 +156,9 @@ TEST_F(StatementTest, PaperIsAsciiOf80ColumnsInPagesOf60LinesWithHeadingsCarried
     }
     ++lines;
     EXPECT_LE(line.size(), 80u) << line;
-    for (char c : line) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "byte " << int(static_cast<unsigned char>(c)) << " in " << line;
+    for (char c : line)
+      EXPECT_TRUE(c >= 0x20 && c < 0x7F)
+          << "byte " << int(static_cast<unsigned char>(c)) << " in " << line;
   }
   EXPECT_LE(lines, statement::kPageLines);
   EXPECT_GE(pages, 1000 / 60) << "a thousand accounts take many pages";
@@ -157,7 +166,8 @@ TEST_F(StatementTest, PaperIsAsciiOf80ColumnsInPagesOf60LinesWithHeadingsCarried
   const std::size_t second = text.find('\f');
   ASSERT_NE(second, std::string::npos);
   const std::string page2 = text.substr(second, text.find('\f', second + 1) - second);
-  EXPECT_NE(page2.find("SCHEDULE OF ACCOUNTS, LOANS AND NOTES RECEIVABLE"), std::string::npos) << page2;
+  EXPECT_NE(page2.find("SCHEDULE OF ACCOUNTS, LOANS AND NOTES RECEIVABLE"), std::string::npos)
+      << page2;
   EXPECT_NE(page2.find("NAME OF ACCOUNT"), std::string::npos);
 }
 
@@ -170,14 +180,18 @@ TEST_F(StatementTest, EachFileMissingEmptyOrDamagedIsSaidSoAndTheRestStillShown)
     std::string says;
   } cases[] = {
       {"MISC.DAT", "", false, "NOTHING IS RECORDED: MISC.DAT IS EMPTY."},
-      {"MISC.DAT", "1,2,3,4,5,6\r\n", false, "MISC.DAT IS DAMAGED AT LINE 2: A RECORD IS CUT SHORT (ERROR 62)."},
+      {"MISC.DAT", "1,2,3,4,5,6\r\n", false,
+       "MISC.DAT IS DAMAGED AT LINE 2: A RECORD IS CUT SHORT (ERROR 62)."},
       {"MISC.DAT", "", true, "MISC.DAT CANNOT BE READ: IT IS NOT A REGULAR FILE (ERROR 75)."},
       {"ACCOUNTS.DAT", "\r\n\r\n\x1a", false, "NOTHING IS RECORDED: ACCOUNTS.DAT HOLDS NO RECORD."},
       {"ACCOUNTS.DAT", "\"COMPANY\",\"\",\"A\",\"\",\"\",\"\",\"\",1,2,40000,0\r\n", false,
        "ACCOUNTS.DAT IS DAMAGED AT LINE 1: A COUNT IS BEYOND 32767 (ERROR 6)."},
-      {"OTHRNOTE.DAT", "\"A\",\"B\"\r\n", false, "OTHRNOTE.DAT IS DAMAGED AT LINE 1: A RECORD IS CUT SHORT (ERROR 62)."},
-      {"OTHRNOTE.DAT", "\"A\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",1,\"\",1\r\n\x1a" "more", false,
-       "OTHRNOTE.DAT IS DAMAGED AT LINE 2: "},
+      {"OTHRNOTE.DAT", "\"A\",\"B\"\r\n", false,
+       "OTHRNOTE.DAT IS DAMAGED AT LINE 1: A RECORD IS CUT SHORT (ERROR 62)."},
+      {"OTHRNOTE.DAT",
+       "\"A\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",1,\"\",1\r\n\x1a"
+       "more",
+       false, "OTHRNOTE.DAT IS DAMAGED AT LINE 2: "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.says);
@@ -210,13 +224,14 @@ TEST(Money, WholeDollarsAsOnTheScreensAndTooLargeAfterAPercentSign) {
     int width;
     std::string shown;
   } cases[] = {
-      {1234.5, 10, "$    1,235"}, {0, 10, "$        0"},        {-1500, 10, "$   -1,500"},
+      {1234.5, 10, "$    1,235"},   {0, 10, "$        0"},       {-1500, 10, "$   -1,500"},
       {12345678, 10, "$%1.23E+07"}, {1e300, 12, "$%1.000E+300"}, {999999999, 12, "$999,999,999"},
   };
   for (const auto& c : cases) EXPECT_EQ(statement::money(c.value, c.width), c.shown) << c.value;
 }
 
-// --- the viewer --------------------------------------------------------------------------------------
+// --- the viewer
+// --------------------------------------------------------------------------------------
 
 class ViewerTest : public StatementTest {
  protected:
@@ -301,7 +316,9 @@ TEST_F(ViewerTest, EscGoesBackToTheMenuThatStartedItOrEndsAndOtherKeysSoundTheTu
   const End end = view();
   EXPECT_TRUE(end.ended);
   EXPECT_EQ(end.status, 0);
-  EXPECT_EQ(port->tones, (std::vector<test::Tone>{{1260, 1}, {1530, 1}, {1260, 1}, {1530, 1}, {1260, 1}, {1530, 1}, {1260, 1}}));
+  EXPECT_EQ(port->tones,
+            (std::vector<test::Tone>{
+                {1260, 1}, {1530, 1}, {1260, 1}, {1530, 1}, {1260, 1}, {1530, 1}, {1260, 1}}));
   EXPECT_TRUE(port->started.empty());
 
   // With a menu that is not installed beside the program, Esc ends it as well.
@@ -312,21 +329,26 @@ TEST_F(ViewerTest, EscGoesBackToTheMenuThatStartedItOrEndsAndOtherKeysSoundTheTu
 }
 
 TEST_F(ViewerTest, PWritesTheStatementToStatementTxtForItsOwnerOnlyAndSaysWhere) {
+  // A folder whose name is not ASCII is shown in the screen's own glyphs (É is 144).
+  ::mkdir("CAF\xC3\x89", 0700);
+  ASSERT_EQ(::chdir("CAF\xC3\x89"), 0);
   writeFixture();
   test::writeFile("STATEMENT.TXT", "an older statement");
-  ::symlink("MISC.DAT", "STATEMENT.TMP");  // a scratch name taken by a link is never written through
+  ::symlink("MISC.DAT",
+            "STATEMENT.TMP");  // a scratch name taken by a link is never written through
   const std::string misc = test::readFile("MISC.DAT");
   ::umask(022);
   port->keys("p");
   view();
   EXPECT_EQ(test::readFile("STATEMENT.TXT"), paper());
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat("STATEMENT.TXT", &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(test::describe("STATEMENT.TMP"), "missing");
   EXPECT_EQ(test::readFile("MISC.DAT"), misc);
   EXPECT_EQ(test::cells(12, 12, 25), "STATEMENT.TXT            ");
-  EXPECT_NE(test::cells(14, 12, 58).find(dir.path().filename().string()), std::string::npos)
+  EXPECT_NE(test::cells(14, 12, 58).find(dir.path().filename().string() + "/CAF\x90"),
+            std::string::npos)
       << test::cells(14, 12, 58);
 
   // Where it cannot be written, it says why and the folder stays as it was.

@@ -61,7 +61,8 @@ const Layout kScreen{
 
 void throwConsoleError(int code) { throw ConsoleError{code}; }
 
-// --- text helpers ---------------------------------------------------------------------------------
+// --- text helpers
+// ---------------------------------------------------------------------------------
 
 namespace {
 
@@ -137,12 +138,13 @@ std::string money(double value, int width) {
   return "$" + pad(body, room, true);
 }
 
-std::vector<std::string> tableRow(const Column* columns, int count, const std::vector<std::string>& cells,
-                                  int indent) {
+std::vector<std::string> tableRow(const Column* columns, int count,
+                                  const std::vector<std::string>& cells, int indent) {
   std::vector<std::vector<std::string>> parts;
   std::size_t height = 1;
   for (int i = 0; i < count; ++i) {
-    const std::string_view cell = i < static_cast<int>(cells.size()) ? std::string_view(cells[i]) : "";
+    const std::string_view cell =
+        i < static_cast<int>(cells.size()) ? std::string_view(cells[i]) : "";
     parts.push_back(wrap(cell, columns[i].width));
     height = std::max(height, parts.back().size());
   }
@@ -163,22 +165,41 @@ std::vector<std::string> tableRow(const Column* columns, int count, const std::v
 std::string damageText(std::string_view file, int line, int code) {
   std::string reason;
   switch (code) {
-    case con::err::InputPastEnd: reason = "A RECORD IS CUT SHORT"; break;
-    case con::err::TypeMismatch: reason = "AN ITEM IS NOT WHAT BELONGS THERE (A NUMBER THAT IS NOT A NUMBER)"; break;
-    case con::err::LineBufferOverflow: reason = "AN ITEM IS LONGER THAN ANY RECORD HOLDS"; break;
-    case con::err::Overflow: reason = "A COUNT IS BEYOND 32767"; break;
-    case con::err::PermissionDenied: reason = "PERMISSION DENIED"; break;
-    case con::err::PathFileAccess: reason = "IT IS NOT A REGULAR FILE"; break;
-    case con::err::DeviceIO: reason = "DEVICE I/O ERROR"; break;
-    case con::err::FileNotFound: reason = "IT WENT AWAY WHILE IT WAS READ"; break;
-    default: reason = "IT CANNOT BE READ"; break;
+    case con::err::InputPastEnd:
+      reason = "A RECORD IS CUT SHORT";
+      break;
+    case con::err::TypeMismatch:
+      reason = "AN ITEM IS NOT WHAT BELONGS THERE (A NUMBER THAT IS NOT A NUMBER)";
+      break;
+    case con::err::LineBufferOverflow:
+      reason = "AN ITEM IS LONGER THAN ANY RECORD HOLDS";
+      break;
+    case con::err::Overflow:
+      reason = "A COUNT IS BEYOND 32767";
+      break;
+    case con::err::PermissionDenied:
+      reason = "PERMISSION DENIED";
+      break;
+    case con::err::PathFileAccess:
+      reason = "IT IS NOT A REGULAR FILE";
+      break;
+    case con::err::DeviceIO:
+      reason = "DEVICE I/O ERROR";
+      break;
+    case con::err::FileNotFound:
+      reason = "IT WENT AWAY WHILE IT WAS READ";
+      break;
+    default:
+      reason = "IT CANNOT BE READ";
+      break;
   }
   std::string text(file);
   text += line > 0 ? " IS DAMAGED AT LINE " + std::to_string(line) + ": " : " CANNOT BE READ: ";
   return text + reason + " (ERROR " + std::to_string(code) + ").";
 }
 
-// --- reading a data file ----------------------------------------------------------------------------
+// --- reading a data file
+// ----------------------------------------------------------------------------
 
 namespace {
 
@@ -282,7 +303,8 @@ struct Subtotal {
   std::string file;
 };
 
-// --- the sections -----------------------------------------------------------------------------------
+// --- the sections
+// -----------------------------------------------------------------------------------
 
 class Builder {
  public:
@@ -321,10 +343,15 @@ class Builder {
       if (!data.next([&] { items = chattels::readItemsLine(); })) data.cutShort();
     }
     if (!items.empty()) {
-      blank();
-      sink_.block({{"OTHER PERSONAL PROPERTY", Style::Heading}});
+      // The heading goes with the first item, never alone at the foot of a page.
+      std::vector<Line> block{{"", Style::Body}, {"OTHER PERSONAL PROPERTY", Style::Heading}};
       for (std::size_t i = 0; i < chattels::kItemCount; ++i) {
-        amountLine(std::to_string(i + 1) + ". " + text(items[2 * i]), amount(items[2 * i + 1]));
+        for (Line& line : amountLines(std::to_string(i + 1) + ". " + text(items[2 * i]),
+                                      amount(items[2 * i + 1]))) {
+          block.push_back(std::move(line));
+        }
+        sink_.block(block);
+        block.clear();
       }
     }
     if (data.state() == DataFile::State::Open && categories.empty()) {
@@ -355,12 +382,13 @@ class Builder {
       const double value = amount(r[receivables::kValue]);
       sub.total += value;
       ++records;
-      sink_.block(lines(tableRow(l_.receivable, 6,
-                                 {text(r[2]), text(r[receivables::kHolder]), text(r[1]),
-                                  std::to_string(static_cast<int>(amount(r[receivables::kRemaining]))),
-                                  money(amount(r[receivables::kPayment]), l_.receivable[4].width),
-                                  money(value, l_.receivable[5].width)}),
-                        Style::Body));
+      sink_.block(
+          lines(tableRow(l_.receivable, 6,
+                         {text(r[2]), text(r[receivables::kHolder]), text(r[1]),
+                          std::to_string(static_cast<int>(amount(r[receivables::kRemaining]))),
+                          money(amount(r[receivables::kPayment]), l_.receivable[4].width),
+                          money(value, l_.receivable[5].width)}),
+                Style::Body));
     }
     sub.state = data.state();
     finish(data, sub, records, "ACCOUNT", "ACCOUNTS", "TOTAL OF ACCOUNT VALUES, ");
@@ -378,7 +406,11 @@ class Builder {
       const double balance = amount(r[10]);
       sub.total += balance;
       ++records;
-      const std::vector<std::string> cells{text(r[0]), text(r[5]), text(r[6]), text(r[7]), text(r[9]),
+      const std::vector<std::string> cells{text(r[0]),
+                                           text(r[5]),
+                                           text(r[6]),
+                                           text(r[7]),
+                                           text(r[9]),
                                            money(amount(r[8]), l_.note[5].width),
                                            money(balance, l_.note[6].width)};
       sink_.block(lines(noteRows(cells), Style::Body));
@@ -403,7 +435,8 @@ class Builder {
     blank();
     total("NET OF THE ITEMS RECORDED HERE (ASSETS LESS LIABILITIES)", assets - liabilities);
     std::vector<Line> note = wrapped(
-        "THIS IS THE NET OF THE ITEMS THESE FOUR FILES KEEP, NOT A WHOLE NET WORTH: WHAT THEY DO NOT "
+        "THIS IS THE NET OF THE ITEMS THESE FOUR FILES KEEP, NOT A WHOLE NET WORTH: WHAT THEY DO "
+        "NOT "
         "KEEP (CASH, HOMES, SECURITIES, OTHER DEBTS) IS NOT IN IT.",
         l_.width, Style::Body);
     std::string damaged;
@@ -423,22 +456,25 @@ class Builder {
  private:
   static std::vector<Line> lines(const std::vector<std::string>& texts, Style style) {
     std::vector<Line> out;
+    out.reserve(texts.size());
     for (const std::string& t : texts) out.push_back({t, style});
     return out;
   }
 
   std::vector<Line> headings(const Column* columns, int count, int indent = 0) const {
     std::vector<std::string> titles;
+    titles.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) titles.emplace_back(columns[i].heading);
     return lines(tableRow(columns, count, titles, indent), Style::Heading);
   }
 
   std::vector<std::string> noteRows(const std::vector<std::string>& cells) const {
     const int first = l_.noteFirstRow;
-    std::vector<std::string> rows = tableRow(l_.note, first, {cells.begin(), cells.begin() + first});
+    std::vector<std::string> rows =
+        tableRow(l_.note, first, {cells.begin(), cells.begin() + first});
     if (first < 7) {
-      for (std::string& s :
-           tableRow(l_.note + first, 7 - first, {cells.begin() + first, cells.end()}, l_.noteIndent)) {
+      for (std::string& s : tableRow(l_.note + first, 7 - first,
+                                     {cells.begin() + first, cells.end()}, l_.noteIndent)) {
         rows.push_back(std::move(s));
       }
     }
@@ -472,9 +508,11 @@ class Builder {
 
   void blank() { sink_.block({{"", Style::Body}}); }
 
-  void amountLine(std::string_view label, double value) {
-    sink_.block(lines(tableRow(l_.property, 2, {std::string(label), money(value, l_.property[1].width)}), Style::Body));
+  std::vector<Line> amountLines(std::string_view label, double value) const {
+    return lines(tableRow(l_.property, 2, {std::string(label), money(value, l_.property[1].width)}),
+                 Style::Body);
   }
+  void amountLine(std::string_view label, double value) { sink_.block(amountLines(label, value)); }
 
   void total(const std::string& label, double value) {
     const Column& a = l_.property[1];
@@ -495,15 +533,16 @@ class Builder {
   }
 
   Subtotal& missing(Subtotal& sub) {
-    sink_.block(wrapped("NOTHING IS RECORDED: THERE IS NO " + sub.file + " IN THIS FOLDER.", l_.width,
-                        Style::Notice));
+    sink_.block(wrapped("NOTHING IS RECORDED: THERE IS NO " + sub.file + " IN THIS FOLDER.",
+                        l_.width, Style::Notice));
     return sub;
   }
 
   void notice(const DataFile& data) {
     if (data.state() != DataFile::State::Damaged) return;
     std::vector<Line> out = wrapped(data.damage(), l_.width, Style::Notice);
-    for (Line& line : wrapped("NOTHING FROM THAT LINE ON IS SHOWN OR COUNTED.", l_.width, Style::Notice)) {
+    for (Line& line :
+         wrapped("NOTHING FROM THAT LINE ON IS SHOWN OR COUNTED.", l_.width, Style::Notice)) {
       out.push_back(std::move(line));
     }
     sink_.block(out);

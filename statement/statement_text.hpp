@@ -49,12 +49,12 @@ struct Column {
 // layout a second row of noteSecond (empty: one row).
 struct Layout {
   int width = 80;
-  Column property[2];     // description, amount (also the summary's label and amount)
-  Column receivable[6];   // name, holder, contract date, payments left, payment, account value
-  Column note[7];         // creditor, purpose, account number, loan date, maturity, amount, balance
-  int noteFirstRow = 7;   // how many of note[] stand on the first row; the rest on a second
-  int noteIndent = 0;     // blank columns before the second row
-  bool titled = true;     // the statement's title and date at its head (the screen has its own)
+  Column property[2];    // description, amount (also the summary's label and amount)
+  Column receivable[6];  // name, holder, contract date, payments left, payment, account value
+  Column note[7];        // creditor, purpose, account number, loan date, maturity, amount, balance
+  int noteFirstRow = 7;  // how many of note[] stand on the first row; the rest on a second
+  int noteIndent = 0;    // blank columns before the second row
+  bool titled = true;    // the statement's title and date at its head (the screen has its own)
 };
 
 extern const Layout kPaper;   // 80 columns, one line per note
@@ -62,7 +62,8 @@ extern const Layout kScreen;  // 62 columns (the work area), a note on two rows
 
 // Builds the whole statement of the current folder into the sink. date: as the backdrops show it
 // ("DEC 13, 2026"). Console errors while a file is read are answered here (the program's error
-// handler must throw, see ConsoleError); the data files are read as console file 1 and closed again.
+// handler must throw, see ConsoleError); the data files are read as console file 1 and closed
+// again.
 void build(const Layout& layout, std::string_view date, Sink& sink);
 
 // The statement program's console error: its handler throws this, so that a failing read can be
@@ -84,7 +85,7 @@ std::string money(double value, int width);
 // Texts laid out in columns: each cell wraps within its column (at a space where it can), an
 // amount column's lines stand to the right, and the row has as many lines as its tallest cell.
 // Columns are one space apart; indent blank columns come first.
-std::vector<std::string> tableRow(const Column* columns, int count, const std::vector<std::string>& cells,
-                                  int indent = 0);
+std::vector<std::string> tableRow(const Column* columns, int count,
+                                  const std::vector<std::string>& cells, int indent = 0);
 
 }  // namespace statement

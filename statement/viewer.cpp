@@ -5,10 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <cctype>
+#include <optional>
 #include <utility>
 
 #include "backdrops.hpp"
@@ -38,15 +39,20 @@ constexpr int kRows = kit::layout::kWorkBottom - kit::layout::kWorkTop + 1;  // 
 // Grey like the menus: the statement belongs to both sides of the suite.
 constexpr int kShading = White;
 
-constexpr forms::TitleBar kTitleBar{"*                              *", 25, "PERSONAL FINANCIAL STATEMENT", 27};
+constexpr forms::TitleBar kTitleBar{"*                              *", 25,
+                                    "PERSONAL FINANCIAL STATEMENT", 27};
 
 int colourOf(Style style) {
   switch (style) {
     case Style::Title:
-    case Style::Total: return BrightWhite;
-    case Style::Heading: return Red;
-    case Style::Notice: return Yellow;
-    case Style::Body: break;
+    case Style::Total:
+      return BrightWhite;
+    case Style::Heading:
+      return Red;
+    case Style::Notice:
+      return Yellow;
+    case Style::Body:
+      break;
   }
   return White;
 }
@@ -65,13 +71,15 @@ class ScreenLines : public Sink {
       styles_.push_back(line.style);
       std::string& piece = pieces_.back();
       piece.append(line.text, 0, kWorkWidth);
-      piece.resize(piece.size() + kWorkWidth - std::min<std::size_t>(line.text.size(), kWorkWidth), ' ');
+      piece.resize(piece.size() + kWorkWidth - std::min<std::size_t>(line.text.size(), kWorkWidth),
+                   ' ');
     }
   }
   int size() const { return static_cast<int>(styles_.size()); }
   std::string_view text(int i) const {
     const auto n = static_cast<std::size_t>(i);
-    return std::string_view(pieces_[n / kLinesPerPiece]).substr(n % kLinesPerPiece * kWorkWidth, kWorkWidth);
+    return std::string_view(pieces_[n / kLinesPerPiece])
+        .substr(n % kLinesPerPiece * kWorkWidth, kWorkWidth);
   }
   Style style(int i) const { return styles_[static_cast<std::size_t>(i)]; }
 
@@ -81,23 +89,32 @@ class ScreenLines : public Sink {
   std::vector<Style> styles_;
 };
 
+// The character at the front of utf8 and its length in bytes; nullopt (length 1) for a byte that
+// begins no character.
+std::optional<char32_t> nextCharacter(std::string_view utf8, std::size_t& length) {
+  const auto b = static_cast<unsigned char>(utf8[0]);
+  length = 1;
+  if (b < 0x80) return b;
+  const int extra = (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+  if (extra < 0 || static_cast<std::size_t>(extra) >= utf8.size()) return std::nullopt;
+  char32_t c = b & (0x3F >> extra);
+  for (int k = 1; k <= extra; ++k) {
+    const auto n = static_cast<unsigned char>(utf8[static_cast<std::size_t>(k)]);
+    if ((n >> 6) != 2) return std::nullopt;
+    c = (c << 6) | (n & 0x3F);
+  }
+  length = static_cast<std::size_t>(extra) + 1;
+  return c;
+}
+
 // A file name (UTF-8 from the system) for the screen: each character its code page 437 glyph where
 // there is one, else "?".
 std::string forScreen(std::string_view utf8) {
   std::string out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-    char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-    bool good = extra >= 0 && i + static_cast<std::size_t>(extra) < utf8.size();
-    for (int k = 1; good && k <= extra; ++k) {
-      const auto n = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-      good = (n >> 6) == 2;
-      c = (c << 6) | (n & 0x3F);
-    }
-    const auto glyph = good && c >= 0x20 && c != 0x7F ? con::unicodeToCp437(c) : std::nullopt;
+  for (std::size_t length = 0; !utf8.empty(); utf8.remove_prefix(length)) {
+    const auto c = nextCharacter(utf8, length);
+    const auto glyph = c && *c >= 0x20 && *c != 0x7F ? con::unicodeToCp437(*c) : std::nullopt;
     out += glyph ? static_cast<char>(*glyph) : '?';
-    i += good ? static_cast<std::size_t>(extra) + 1 : 1;
   }
   return out;
 }
@@ -137,7 +154,9 @@ class Viewer {
     build(kScreen, kit::dateText(), lines_);
     for (;;) {
       drawPage();
-      const std::string key = early.empty() ? forms::waitKeyUpper() : early.size() == 1 ? forms::upperCase(early) : early;
+      const std::string key = early.empty()       ? forms::waitKeyUpper()
+                              : early.size() == 1 ? forms::upperCase(early)
+                                                  : early;
       early.clear();
       const int last = lastTop();
       if (key == con::key::Space || key == con::key::PageDown || key == con::key::Right) {
@@ -211,8 +230,10 @@ class Viewer {
       message = {std::string(kTextFile) + " COULD NOT BE WRITTEN", upper(failure), "IN THE FOLDER"};
     }
     int row = kTop + 1;
-    for (const std::string& m : message) put(row++, kWorkLeft + 2, failure.empty() ? White : Yellow, Black, m);
-    for (std::size_t i = 0; i < folder.size() && row <= kit::layout::kWorkBottom; i += kWorkWidth - 4) {
+    for (const std::string& m : message)
+      put(row++, kWorkLeft + 2, failure.empty() ? White : Yellow, Black, m);
+    for (std::size_t i = 0; i < folder.size() && row <= kit::layout::kWorkBottom;
+         i += kWorkWidth - 4) {
       put(row++, kWorkLeft + 2, BrightWhite, Black, folder.substr(i, kWorkWidth - 4));
     }
     std::string bar = "  HIT ANY KEY TO GO BACK TO THE STATEMENT";
@@ -241,14 +262,17 @@ struct Descriptor {
 
 }  // namespace
 
-bool isMenuProgram(std::string_view name) { return name == "assets" || name == "liabilty" || name == "velmora"; }
+bool isMenuProgram(std::string_view name) {
+  return name == "assets" || name == "liabilty" || name == "velmora";
+}
 
 std::string writeTextFile(std::string_view date) {
   const std::string scratch(kScratchText);
   // A scratch file left by an interrupted run, or a link planted under its name, goes first: the
   // new one is made afresh and never opened through a link.
   if (::unlink(scratch.c_str()) != 0 && errno != ENOENT) return std::strerror(errno);
-  Descriptor file{::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};
+  Descriptor file{
+      ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};
   if (file.fd < 0) return std::strerror(errno);
   int failure = ::fchmod(file.fd, 0600) == 0 ? 0 : errno;  // whatever the umask left
   if (failure == 0) {
@@ -262,7 +286,8 @@ std::string writeTextFile(std::string_view date) {
     const int fd = std::exchange(file.fd, -1);
     if (::close(fd) != 0 && errno != EINTR) failure = errno;
   }
-  if (failure == 0 && ::rename(scratch.c_str(), std::string(kTextFile).c_str()) != 0) failure = errno;
+  if (failure == 0 && ::rename(scratch.c_str(), std::string(kTextFile).c_str()) != 0)
+    failure = errno;
   if (failure != 0) {
     ::unlink(scratch.c_str());
     return std::strerror(failure);
