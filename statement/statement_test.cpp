@@ -307,6 +307,7 @@ TEST_F(ViewerTest, TheWorkBackdropTitleColoursAndBar) {
   EXPECT_EQ(test::at(16, 10).fg, 4) << "its rule red";
   EXPECT_NE(test::cells(22, 10, 62).find("ESC = MENU"), std::string::npos);
   EXPECT_EQ(test::at(1, 1).ch, 178);
+  EXPECT_EQ(test::compareGolden("statement-first-page"), "");
 }
 
 TEST_F(ViewerTest, EscGoesBackToTheMenuThatStartedItOrEndsAndOtherKeysSoundTheTune) {
