@@ -185,9 +185,11 @@ TEST_F(StatementTest, EachFileMissingEmptyOrDamagedIsSaidSoAndTheRestStillShown)
       {"MISC.DAT", "", true, "MISC.DAT CANNOT BE READ: IT IS NOT A REGULAR FILE (ERROR 75)."},
       {"ACCOUNTS.DAT", "\r\n\r\n\x1a", false, "NOTHING IS RECORDED: ACCOUNTS.DAT HOLDS NO RECORD."},
       {"ACCOUNTS.DAT", "\"COMPANY\",\"\",\"A\",\"\",\"\",\"\",\"\",1,2,40000,0\r\n", false,
-       "ACCOUNTS.DAT IS DAMAGED AT LINE 1: A COUNT IS BEYOND 32767 (ERROR 6)."},
+       "ACCOUNTS.DAT IS DAMAGED AT LINE 1: A WHOLE NUMBER OUT OF RANGE (-32768 TO 32767): 40000 "
+       "(ERROR 6)."},
       {"OTHRNOTE.DAT", "\"A\",\"B\"\r\n", false,
-       "OTHRNOTE.DAT IS DAMAGED AT LINE 1: A RECORD IS CUT SHORT (ERROR 62)."},
+       "OTHRNOTE.DAT IS DAMAGED AT LINE 1: A RECORD CUT SHORT: THE FILE ENDS AFTER THIS LINE, WHERE "
+       "THE RECORD'S NEXT ITEM SHOULD BE (ERROR 62)."},
       {"OTHRNOTE.DAT",
        "\"A\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",1,\"\",1\r\n\x1a"
        "more",
@@ -210,7 +212,7 @@ TEST_F(StatementTest, EachFileMissingEmptyOrDamagedIsSaidSoAndTheRestStillShown)
       EXPECT_LE(line.text.size(), 62u) << line.text;
       text += line.text + " ";
     }
-    EXPECT_NE(text.find(c.says), std::string::npos);
+    EXPECT_NE(text.find(c.says), std::string::npos)  << text;
     EXPECT_NE(text.find("SUMMARY"), std::string::npos) << "the rest of the statement is there";
     if (std::string(c.file) != "ACCOUNTS.DAT") {
       EXPECT_NE(text.find("ACCOUNT 1000"), std::string::npos);

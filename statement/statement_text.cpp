@@ -1,6 +1,7 @@
 #include "statement_text.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -164,7 +165,7 @@ std::vector<std::string> tableRow(const Column* columns, int count,
   return lines;
 }
 
-std::string damageText(std::string_view file, int line, int code) {
+std::string damageText(std::string_view file, int line, int code, std::string_view found) {
   std::string reason;
   switch (code) {
     case con::err::InputPastEnd:
@@ -195,6 +196,11 @@ std::string damageText(std::string_view file, int line, int code) {
       reason = "IT CANNOT BE READ";
       break;
   }
+  if (!found.empty()) {
+    // What the reader found, in the statement's capitals; its quoted bytes are already harmless.
+    reason.clear();
+    for (const char c : found) reason += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
   std::string text(file);
   text += line > 0 ? " IS DAMAGED AT LINE " + std::to_string(line) + ": " : " CANNOT BE READ: ";
   return text + reason + " (ERROR " + std::to_string(code) + ").";
@@ -219,7 +225,7 @@ class DataFile {
       return;
     }
     attempt([&] { con::openForInput(kFile, name_); });
-    line_ = 1;
+    opened_ = state_ == State::Open;
   }
   ~DataFile() {
     try {
@@ -238,7 +244,7 @@ class DataFile {
   void cutShort() {
     if (state_ != State::Open) return;
     state_ = State::Damaged;
-    damage_ = damageText(name_, line_, con::err::InputPastEnd);
+    damage_ = damageText(name_, con::readPlace(kFile).line, con::err::InputPastEnd);
   }
 
   // Reads the next record with read(); false at the end of the file or once it is damaged.
@@ -247,12 +253,10 @@ class DataFile {
     if (state_ != State::Open) return false;
     bool more = false;
     attempt([&] {
-      more = startOfRecord();
+      more = !kit::atEndOfRecords(kFile);
       if (more) read();
     });
-    if (state_ != State::Open || !more) return false;
-    ++line_;  // a record is one line, its end read with its last item
-    return true;
+    return state_ == State::Open && more;
   }
 
  private:
@@ -262,37 +266,17 @@ class DataFile {
       step();
     } catch (const ConsoleError& e) {
       state_ = State::Damaged;
-      damage_ = damageText(name_, line_, e.code);
-    }
-  }
-
-  // Passes what may stand between records (blank lines, spaces) counting the lines; false at the
-  // end of the data. A Ctrl-Z ends the data when nothing follows it.
-  bool startOfRecord() {
-    for (;;) {
-      const int c = con::peekByte(kFile);
-      if (c < 0) return false;
-      if (c == 26) {
-        con::nextByte(kFile);
-        if (con::peekByte(kFile) >= 0) throwConsoleError(con::err::TypeMismatch);
-        return false;
-      }
-      if (c == '\r' || c == '\n') {
-        con::nextByte(kFile);
-        if (c == '\r' && con::peekByte(kFile) == '\n') con::nextByte(kFile);
-        ++line_;
-      } else if (c == ' ' || c == '\t') {
-        con::nextByte(kFile);
-      } else {
-        return true;
-      }
+      // The reader's own account of what is wrong where, when the error is a damaged record.
+      const std::optional<kit::Damage> found = kit::takeDamage();
+      damage_ = found ? damageText(name_, found->line, e.code, found->reason)
+                      : damageText(name_, opened_ ? con::readPlace(kFile).line : 0, e.code);
     }
   }
 
   std::string name_;
   State state_ = State::Open;
   std::string damage_;
-  int line_ = 0;  // 0 while the file is opened: a failure then is the file's, not a line's
+  bool opened_ = false;  // a failure while the file is opened is the file's, not a line's
 };
 
 std::string text(const forms::Value& v) { return std::get<std::string>(v); }

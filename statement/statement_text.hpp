@@ -74,8 +74,9 @@ struct ConsoleError {
 [[noreturn]] void throwConsoleError(int code);
 
 // What is wrong with a data file, for the statement: where (line 0: the file as a whole) and the
-// reason in the suite's words. The one place that turns a reader's failure into words.
-std::string damageText(std::string_view file, int line, int code);
+// reason: what the record reader found (found), else the suite's words for the code. The one place
+// that turns a reader's failure into words.
+std::string damageText(std::string_view file, int line, int code, std::string_view found = {});
 
 // Money as on the screens (whole dollars, thousands separators, a "$" in front) right-aligned in
 // width columns; a value too large for them is shown after "%" with an exponent, as the money
