@@ -51,9 +51,34 @@ void menuStart() {
 
 bool dataFilePresent() { return fileExists(texts().dataFile) == 0; }
 
+// Centred in the work area (columns 10-71).
+int centred(std::string_view text) { return kWorkLeft + (kWorkWidth - static_cast<int>(text.size())) / 2; }
+
+void folderInUseNotice() {
+  drawWorkScreen(White, g_clockText);
+  put(layout::kTitleRow, centred(kFolderInUseTitle), Red, Black, kFolderInUseTitle);
+  int row = layout::kWorkTop + (layout::kWorkBottom - layout::kWorkTop + 1 - std::size(kFolderInUseLines)) / 2;
+  for (std::string_view line : kFolderInUseLines) {
+    if (!line.empty()) put(row, centred(line), BrightWhite, Black, line);
+    ++row;
+  }
+  const std::string bar = std::string(kFolderInUseBar);
+  const int column = centred(bar);
+  put(kMessageRow, column - 2, blinking(Black), White, "*" + std::string(bar.size() + 2, ' ') + "*");
+  put(kMessageRow, column, Red, White, bar);
+  put(kMessageRow, column + static_cast<int>(bar.find('-')), Black, White, "-");
+  clockRoutine();
+  con::everyMinute(clockRoutine);
+  wrongKeyTune();
+}
+
 }  // namespace
 
 const std::string& clockText() { return g_clockText; }
+
+void takeFolder(con::FolderUse use) {
+  con::holdFolder(use, con::FolderWait{folderInUseNotice, wrongKeyTune});
+}
 
 void clockRoutine() {
   const int row = con::cursorRow();
@@ -92,6 +117,7 @@ void runShell(const ProgramConfig& config) {
   // Esc at the notice of a window too small leaves as Esc at the menu does.
   con::setWayOut([] { con::runProgram(texts().parent); });
   con::openScreen();
+  takeFolder(con::FolderUse::Write);
   for (;;) {
     menuStart();
     for (bool inMenu = true; inMenu;) {

@@ -1,6 +1,10 @@
 // The program shell on the scripted console, with recording forms in place of the real ones.
 #include "shell.hpp"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -202,6 +206,74 @@ TEST_F(ShellTest, ProbeFindsExactNamesAndLeavesOpenFilesAlone) {
   EXPECT_EQ(fileExists(""), 1);
   EXPECT_EQ(con::nextByte(1), 'x') << "the open file was not disturbed";
   con::closeAll();
+}
+
+// Another program of the suite holding the current folder, as it holds it: its own lock file open.
+class OtherProgram {
+ public:
+  OtherProgram() : fd_(::open(con::kFolderLockFile, O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+    EXPECT_EQ(::flock(fd_, LOCK_EX), 0);
+  }
+  ~OtherProgram() { end(); }
+  void end() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+// The notice is the work screen with the folder's state and what to do; the clock goes on, a key
+// gets the wrong-key tune and nothing else. Once the other program has ended, the menu comes.
+TEST_F(ShellTest, AFolderInUseShowsItsNoticeWhileTheProgramWaits) {
+  OtherProgram other;
+  start();
+  port->keys("a").advance(std::chrono::seconds(90));
+  test::RunEnd end = run(kCreditors);
+  EXPECT_TRUE(end.scriptRanOut());
+  EXPECT_TRUE(calls.empty()) << "menu keys mean nothing while the folder is in use";
+  EXPECT_EQ(test::compareGolden("folder-in-use"), "");
+  EXPECT_EQ(test::cells(8, 34, 13), "FOLDER IN USE");
+  EXPECT_EQ(test::cells(13, 16, 50), "ANOTHER VELMORA PROGRAM IS WORKING IN THIS FOLDER.");
+  EXPECT_EQ(test::cells(22, 17, 47), "* END THE OTHER PROGRAM - OR HIT ESC TO LEAVE *");
+  EXPECT_EQ(test::at(22, 17), (con::Cell{'*', 16, 7}));
+  EXPECT_EQ(test::at(22, 19).fg, 4);
+  EXPECT_EQ(test::cells(5, 65, 8), " 9:07 AM") << "the clock runs while the program waits";
+  EXPECT_EQ(port->tones, test::concat({kWrongKeyTune, kWrongKeyTune}));
+  EXPECT_EQ(con::folderHeld(), std::nullopt);
+  con::uninstall();
+
+  other.end();
+  start();
+  port->keys("a");
+  run(kCreditors);
+  EXPECT_EQ(calls, std::vector<std::string>{"entry ENT"});
+  EXPECT_EQ(con::folderHeld(), con::FolderUse::Write);
+}
+
+// Esc at the notice ends the program as Esc at the menu does: quietly where the parent program is
+// missing and the program passes over that, in the fatal report where it does not.
+TEST_F(ShellTest, EscAtTheNoticeOfAFolderInUseLeavesAsEscAtTheMenu) {
+  for (const ProgramTexts& texts : {kCreditors, kChattels}) {
+    SCOPED_TRACE(texts.dataFile);
+    start();
+    port->key(con::key::Esc);
+    const test::RunEnd atMenu = run(texts);
+    const std::vector<test::Tone> menuTones = port->tones;
+    con::uninstall();
+
+    OtherProgram other;
+    start();
+    port->advance(std::chrono::seconds(2)).key(con::key::Esc);
+    const test::RunEnd atNotice = run(texts);
+    EXPECT_TRUE(atNotice.ended);
+    EXPECT_EQ(atNotice.status, atMenu.status);
+    EXPECT_EQ(atNotice.message, atMenu.message);
+    EXPECT_EQ(port->tones, test::concat({kWrongKeyTune, menuTones}));
+    EXPECT_TRUE(calls.empty());
+    con::uninstall();
+  }
 }
 
 }  // namespace

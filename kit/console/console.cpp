@@ -27,12 +27,14 @@ State& state() { return g_state; }
 
 void install(std::unique_ptr<Port> p) {
   closeAll();
+  releaseFolder();
   g_state = State{};
   g_state.port = std::move(p);
 }
 
 void uninstall() {
   closeAll();
+  releaseFolder();
   g_state.port.reset();
 }
 
@@ -224,6 +226,13 @@ Event waitInput() {
     Event e = answered(g_state.minuteRoutine ? port().wait(g_state.nextMinute) : port().waitForever());
     if (e.kind != Event::Kind::Timeout) return e;
   }
+}
+
+Event waitUntil(Clock::time_point deadline) {
+  runMinuteIfDue();
+  presentScreen();
+  if (g_state.minuteRoutine) deadline = std::min(deadline, g_state.nextMinute);
+  return answered(port().wait(deadline));
 }
 
 std::string waitKey() {

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "console.hpp"
 #include "console_state.hpp"
@@ -450,6 +451,12 @@ void renameFile(std::string_view from, std::string_view to) {
   }
   if (::rename(a.c_str(), b.c_str()) != 0) return failWith(errno, operation, from);
   syncDirectory();
+}
+
+void failFile(int error, std::string_view operation, std::string_view name) { failWith(error, operation, name); }
+
+void failFile(int code, std::string_view operation, std::string_view name, std::string reason) {
+  fail(code, operation, name, std::move(reason));
 }
 
 }  // namespace con

@@ -8,8 +8,10 @@
 // the terminal and close files on every way out.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -119,6 +121,44 @@ std::string currentDate();  // MM-DD-YYYY
 std::string currentTime();  // HH:MM:SS, hours 00-23
 void everyMinute(std::function<void()> routine);
 void runProgram(std::string_view name);
+
+// --- the folder ---------------------------------------------------------------------------------
+// One writer per folder. Every program of the suite that reads or writes data files holds the
+// current folder while it runs: all of them share TEMP.DAT and each other's data files, so two at
+// once would lose records. The hold is an advisory lock on kFolderLockFile (an empty file, the
+// user's alone, left in place), so it dies with the process and nothing stale ever holds a folder.
+// A writer holds the folder alone; a reader (a program that only reads data files) shares it with
+// other readers, never with a writer. Starting another program gives the hold up (the lock is
+// closed on exec); that program takes it again.
+enum class FolderUse { Write, Read };
+
+inline constexpr const char* kFolderLockFile = ".velmora.lock";
+// How often a waiting program looks again whether the folder is free; it blocks in between.
+inline constexpr std::chrono::milliseconds kFolderRetry{100};
+
+// What a program shows and does while another one holds the folder.
+struct FolderWait {
+  std::function<void()> notice;   // draws the notice, once, as the wait begins
+  std::function<void()> refused;  // a key other than Esc meanwhile; none set: the bell
+};
+
+// Holds the folder for the use, at once when it is free. Otherwise the notice is drawn and the
+// program waits, blocked in the console's wait and looking again every kFolderRetry, and goes on by
+// itself as soon as the folder is free; the minute routine runs meanwhile. Esc there leaves as the
+// notice of a small window does: the way out (setWayOut) runs and the program ends.
+//
+// Where the lock file cannot be made because this program may write nothing in the folder, or the
+// file system keeps no locks, the program goes on without the hold: it could not write here, and
+// refusing would keep the user from their data. A lock file that is no regular file, or that
+// another user's program holds closed to this one, is the fatal report (console error 75 or 70).
+void holdFolder(FolderUse use, const FolderWait& wait = {});
+// Takes the hold without waiting: false when another program holds the folder against this use;
+// true when it is held, or when the program goes on without it as above.
+bool tryHoldFolder(FolderUse use);
+// How this program holds the folder; nullopt when it does not (never held, given up, or where no
+// lock can be kept).
+std::optional<FolderUse> folderHeld();
+void releaseFolder();
 
 // --- files (numbers 1 and 2) --------------------------------------------------------------------
 void openForOutput(int number, std::string_view name);
