@@ -180,12 +180,11 @@ void syncDirectory() {
   }
 }
 
-// Never leaves half a line behind: takes back the bytes of a line whose write failed part way. When
-// even that fails, the file is as the failure left it and the error is reported all the same.
-void cutBack(int fd, std::size_t written) {
-  if (written == 0) return;
-  const off_t end = ::lseek(fd, 0, SEEK_END);
-  if (end >= static_cast<off_t>(written)) (void)!::ftruncate(fd, end - static_cast<off_t>(written));
+// Never leaves half a line behind: a file whose line could not be written whole is cut back to the
+// length it had before the write, and written on from there. When even that fails, the file is as
+// the failure left it and the error is reported all the same.
+void cutBack(int fd, off_t length) {
+  if (::ftruncate(fd, length) == 0) (void)::lseek(fd, length, SEEK_SET);
 }
 
 // Reads more of an input file into its buffer; false at the end of the file.
@@ -363,13 +362,16 @@ void writeLineBytes(int number, std::string_view bytes) {
   }
   std::string line(bytes);
   line += "\r\n";
+  // Lines only ever go at the end of the file, appended or written in order.
+  struct stat before{};
+  const bool sized = ::fstat(f->fd, &before) == 0;
   std::size_t done = 0;
   while (done < line.size()) {
     ssize_t n = ::write(f->fd, line.data() + done, line.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       const int error = errno;
-      cutBack(f->fd, done);
+      if (done > 0 && sized) cutBack(f->fd, before.st_size);
       return fail(codeFor(error), "writing a record", f->name, reasonFor(error));
     }
     done += static_cast<std::size_t>(n);

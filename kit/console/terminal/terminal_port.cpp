@@ -280,9 +280,12 @@ void TerminalPort::enableMouse(bool on) {
 
 void TerminalPort::startProgram(const std::string& path) {
   leave();
+  // The signals as the program found them: an ignored one (SIGXFSZ) would be inherited.
+  restore::uninstall();
   std::vector<char*> argv{const_cast<char*>(path.c_str()), nullptr};
   ::execv(path.c_str(), argv.data());
   // It could not be started: the terminal is ours again, as it was.
+  restore::install(wakeWrite_);
   enter();
 }
 
