@@ -51,6 +51,21 @@ void menuStart() {
 
 bool dataFilePresent() { return fileExists(texts().dataFile) == 0; }
 
+// The scratch file every program of the suite writes a new data file through.
+constexpr std::string_view kScratchFile = "TEMP.DAT";
+
+// Before an entry form's first field: whether what it will write can be made here (the data file,
+// the scratch file and, for a new data file, the backup), so that a folder that takes nothing ends
+// in the fatal report before a whole record is typed.
+void checkWritable(bool appending) {
+  const std::string backup = con::backupName(texts().dataFile);
+  if (appending) {
+    con::checkWritable(texts().dataFile, {kScratchFile});
+  } else {
+    con::checkWritable(texts().dataFile, {kScratchFile, backup});
+  }
+}
+
 // Centred in the work area (columns 10-71).
 int centred(std::string_view text) { return kWorkLeft + (kWorkWidth - static_cast<int>(text.size())) / 2; }
 
@@ -123,6 +138,7 @@ void runShell(const ProgramConfig& config) {
     for (bool inMenu = true; inMenu;) {
       const std::string key = upper(con::waitKey());
       if (key == "A") {
+        checkWritable(false);
         drawWorkScreen(texts().workBackground, g_clockText);
         g_config->entryForm("ENT");
         inMenu = false;
@@ -135,6 +151,7 @@ void runShell(const ProgramConfig& config) {
         }
       } else if (key == "C" && g_config->texts.hasAdd) {
         if (dataFilePresent()) {
+          checkWritable(true);
           drawWorkScreen(texts().workBackground, g_clockText);
           g_config->entryForm("ADD");
           inMenu = false;

@@ -2,7 +2,10 @@
 #include "shell.hpp"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -274,6 +277,86 @@ TEST_F(ShellTest, EscAtTheNoticeOfAFolderInUseLeavesAsEscAtTheMenu) {
     EXPECT_TRUE(calls.empty());
     con::uninstall();
   }
+}
+
+// What cannot be made in the folder is found before an entry form's first field, with the report
+// the writing itself would give; the form is never started. Nothing else is left in the folder.
+TEST_F(ShellTest, AnEntryFindsOutAtOnceWhatItCouldNotWrite) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    ProgramTexts texts;
+    std::string key;
+    std::function<void()> make;
+    std::string code;  // "" when the form starts
+    std::string failure;
+  } cases[] = {
+      {"a directory for the scratch file", kCreditors, "a", [] { fs::create_directory("TEMP.DAT"); }, "75",
+       "TEMP.DAT: making files in this folder: a directory has that name"},
+      {"a directory for the backup", kLenders, "a", [] { fs::create_directory("BANKNOTE.BAK"); }, "75",
+       "BANKNOTE.BAK: making files in this folder: a directory has that name"},
+      {"a directory for the backup, appending", kLenders, "c",
+       [] {
+         test::writeFile("BANKNOTE.DAT", "");
+         fs::create_directory("BANKNOTE.BAK");
+       },
+       "", ""},
+      {"a FIFO for the data file", kReceivables, "c", [] { ::mkfifo("ACCOUNTS.DAT", 0600); }, "75",
+       "ACCOUNTS.DAT: making files in this folder: not a regular file"},
+      {"a directory for chattels' backup", kChattels, "a", [] { fs::create_directory("MISC.BAK"); }, "75",
+       "MISC.BAK: making files in this folder: a directory has that name"},
+      {"a folder that takes files", kCreditors, "a", [] {}, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
+    c.make();
+    start();
+    calls.clear();
+    port->keys(c.key);
+    const test::RunEnd end = run(c.texts);
+    EXPECT_EQ(reportedCode(), c.code);
+    if (c.code.empty()) {
+      EXPECT_EQ(calls.size(), 1u) << "the form starts";
+    } else {
+      EXPECT_TRUE(calls.empty()) << "the form never starts";
+      EXPECT_EQ(end.status, 1);
+      EXPECT_NE(end.message.find(c.failure), std::string::npos) << end.message;
+    }
+    con::uninstall();
+    for (const auto& entry : fs::directory_iterator(".")) {
+      EXPECT_EQ(entry.path().filename().string().find(".velmora-probe"), std::string::npos);
+    }
+  }
+}
+
+// A folder the user may not write (tests run as root, who may write anywhere: the program runs as
+// "nobody" in a folder of root's): A and C end in report 70 before the first field.
+TEST_F(ShellTest, AFolderThatCannotBeWrittenIsReportedBeforeTheFirstField) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to switch to an unprivileged user";
+  namespace fs = std::filesystem;
+  test::writeFile("OTHRNOTE.DAT", "\"OLD\"\r\n");
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  for (const char* key : {"a", "c"}) {
+    SCOPED_TRACE(key);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)
+        _exit(200);
+      start();
+      port->keys(key);
+      const test::RunEnd end = run(kCreditors);
+      const bool named = end.message.find("OTHRNOTE.DAT: making files in this folder: Permission denied") !=
+                         std::string::npos;
+      _exit(!end.ended ? 1 : !calls.empty() ? 2 : !named ? 3 : reportedCode().empty() ? 4 : std::stoi(reportedCode()));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 70) << "1: went on; 2: the form started; 3: the report names no file";
+  }
+  EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), "\"OLD\"\r\n");
 }
 
 }  // namespace

@@ -455,6 +455,34 @@ void renameFile(std::string_view from, std::string_view to) {
   syncDirectory();
 }
 
+void checkWritable(std::string_view dataFile, std::initializer_list<std::string_view> madeBeside) {
+  runMinuteIfDue();
+  constexpr const char* kChecking = "making files in this folder";
+  if (!validName(dataFile)) {
+    return fail(err::BadFileName, kChecking, dataFile, "not a plain file name in the current directory");
+  }
+  // A real file made and removed: it finds a folder the user may not write, a read-only file
+  // system and one without room for another file alike.
+  const std::string probe = ".velmora-probe." + std::to_string(::getpid());
+  (void)::unlink(probe.c_str());
+  Opened made = createNew(probe, O_WRONLY);
+  if (made.fd < 0) {
+    // The folder itself gone: no file of the program's could be made in it.
+    return fail(made.code == err::FileNotFound ? err::PathNotFound : made.code, kChecking, dataFile, made.reason);
+  }
+  ::close(made.fd);
+  ::unlink(probe.c_str());
+  struct stat st{};
+  if (::stat(std::string(dataFile).c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    return fail(err::PathFileAccess, kChecking, dataFile, kNotRegular);
+  }
+  for (std::string_view name : madeBeside) {
+    if (::lstat(std::string(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      return fail(err::PathFileAccess, kChecking, name, "a directory has that name");
+    }
+  }
+}
+
 void failFile(int error, std::string_view operation, std::string_view name) { failWith(error, operation, name); }
 
 void failFile(int code, std::string_view operation, std::string_view name, std::string reason) {

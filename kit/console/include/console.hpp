@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -176,6 +177,13 @@ void keepBackup(std::string_view name);
 // through a link. A directory of that name is refused.
 void openFreshForOutput(int number, std::string_view name);
 void openForAppend(int number, std::string_view name);
+// Finds out, before a record is typed, whether a data file can be written in the current folder:
+// the folder takes new files (one is made there and removed again), the data file, where there, is
+// a regular file, and nothing that cannot be replaced (a directory) stands under the names of the
+// files the writing makes beside it (its scratch file, its backup). When not, raises the console
+// error the writing itself would raise, naming the file and the reason: the program's fatal report
+// comes at once instead of after a whole record.
+void checkWritable(std::string_view dataFile, std::initializer_list<std::string_view> madeBeside = {});
 void openForInput(int number, std::string_view name);
 bool atEndOfFile(int number);
 void closeFile(int number);
