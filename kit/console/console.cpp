@@ -67,6 +67,9 @@ void endProgram(int status, std::string message) {
   }
   if (status != 0 && !message.empty()) {
     if (g_state.raised) message += "\n" + failureText(*g_state.raised);
+    if (g_state.raised && !g_state.raised->unchanged.empty()) {
+      message += "\n" + g_state.raised->unchanged + " was not changed; it still holds every record it held before.";
+    }
     if (!g_state.confirmed.empty()) {
       message += "\nThis record was confirmed but could not be written; keep it:\n" + g_state.confirmed;
     }

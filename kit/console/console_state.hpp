@@ -20,6 +20,9 @@ struct OpenFile {
   std::string buffer;
   std::size_t pos = 0;
   bool eof = false;
+  // The data file a scratch file is made to replace (openFreshForOutput): until it does, that file
+  // is unchanged, whatever becomes of this one.
+  std::string replaces;
 };
 
 // What a failing file operation was doing, for the fatal report on standard error.
@@ -27,6 +30,9 @@ struct FileFailure {
   std::string operation;  // "opening for input", "writing a record", ...
   std::string name;       // the file's name
   std::string reason;     // the system's reason
+  // A data file the failure left as it was (a scratch file meant to replace it failed), so that
+  // the report can say so rather than call its records lost.
+  std::string unchanged;
 };
 
 struct State {

@@ -175,7 +175,12 @@ void keepBackup(std::string_view name);
 // A new, empty file that nothing else may stand in for (a scratch file): whatever is there under
 // the name, a file left behind or a link, is removed and the file created afresh, never opened
 // through a link. A directory of that name is refused.
-void openFreshForOutput(int number, std::string_view name);
+//
+// replaces names the data file the scratch file is made to take the place of: the new file gets
+// that file's permissions at once, on the open file, and should writing it fail, the fatal report
+// says that the data file is unchanged, and calls a record lost only when that file does not hold
+// it.
+void openFreshForOutput(int number, std::string_view name, std::string_view replaces = {});
 void openForAppend(int number, std::string_view name);
 // Finds out, before a record is typed, whether a data file can be written in the current folder:
 // the folder takes new files (one is made there and removed again), the data file, where there, is
