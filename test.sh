@@ -8,8 +8,10 @@ jobs="$(nproc)"
 for variant in plain sanitize; do
   dir="$here/build/test-$variant"
   sanitize=OFF
-  [ "$variant" = sanitize ] && sanitize=ON
-  cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=$sanitize -DVELMORA_WERROR=ON >/dev/null
+  bench=ON  # built, not run, so that a benchmark cannot rot unseen
+  [ "$variant" = sanitize ] && sanitize=ON && bench=OFF
+  cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=$sanitize \
+        -DVELMORA_BENCH=$bench -DVELMORA_WERROR=ON >/dev/null
   cmake --build "$dir" -j "$jobs"
   echo "== tests ($variant)"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -34,7 +36,7 @@ if fuzzer_builds; then
         -DVELMORA_FUZZ=ON -DVELMORA_TESTS=OFF -DVELMORA_WERROR=ON >/dev/null
   cmake --build "$dir" -j "$jobs" --target fuzz_targets
   echo "== fuzz (30 s each)"
-  for target in key_decoder record_reader number_text; do
+  for target in key_decoder record_reader number_text form_reader statement command_line line_editor; do
     work="$(mktemp -d)"
     # New inputs go to the scratch directory; the seeds in fuzz/corpus are only read.
     if ! "$dir/fuzz/${target}_fuzz" -max_total_time=30 -print_final_stats=1 -artifact_prefix="$here/build/" \

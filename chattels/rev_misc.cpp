@@ -6,7 +6,7 @@
 #include "colors.hpp"
 #include "console.hpp"
 #include "layout.hpp"
-#include "programs.hpp"
+#include "chattels_texts.hpp"
 #include "property_form.hpp"
 #include "record_file.hpp"
 #include "shell.hpp"
@@ -38,37 +38,26 @@ void showItems(const forms::Values& items) {
 
 void reviewStatement() {
   con::openForInput(forms::kDataFileNumber, kDataFile);
-  kit::drawWorkScreen(kit::kChattels.workBackground, kit::clockText());
+  kit::drawWorkScreen(kProgramTexts.workBackground);
   forms::drawTitleBar(kTitleBar);
   drawCategoryLabels();
+  // The whole statement is read before the first key: a damaged MISC.DAT is reported before any
+  // correction is typed, and before TEMP.DAT is made.
   forms::Values categories = readCategoryLine();
+  forms::Values items = readItemsLine();
   forms::showRecord(kCategoryForm, categories);
 
   // Every key but C moves on: the category screen cannot be left without going to the next.
-  for (;;) {
-    forms::drawPromptBar(kReviewCategoryBar);
-    if (forms::waitKeyUpper() != "C") break;
-    forms::correct(kCategoryForm, categories);
-  }
+  forms::waitAtPrompt({.bar = kReviewCategoryBar}, kCategoryForm, categories);
   const double sum = startStatement(categories);
 
   forms::put(kMessageRow, kWorkLeft, Black, White, std::string(kit::layout::kWorkWidth, ' '));
   forms::put(kWorkTop, kWorkLeft, White, Black, std::string(61, ' '));
   forms::put(kWorkTop, 12, White, Black, kReviewItemsHeading);
   forms::drawLabels(kItemsForm);
-  forms::Values items = readItemsLine();
   showItems(items);
 
-  for (;;) {
-    forms::drawPromptBar(kReviewItemsBar);
-    std::string k = forms::waitKeyUpper();
-    while (k != "C" && k != con::key::Esc) {
-      kit::wrongKeyTune();
-      k = forms::waitKeyUpper();
-    }
-    if (k == con::key::Esc) break;
-    forms::correct(kItemsForm, items);
-  }
+  forms::waitAtPrompt({.bar = kReviewItemsBar, .leaving = {con::key::Esc}}, kItemsForm, items);
   finishStatement(items, sum, OldStatement::Replaced);
 }
 

@@ -7,6 +7,7 @@
 #include "backdrops.hpp"
 #include "layout.hpp"
 #include "record_file.hpp"
+#include "recordline.hpp"
 #include "shell.hpp"
 #include "tones.hpp"
 
@@ -48,24 +49,20 @@ void runReview(const ReviewProgram& program) {
   CarryOver kept(form, program.program.dataFile);
   const bool computes = hasComputed(form);
   con::openForInput(kDataFileNumber, program.program.dataFile);
-  kit::drawWorkScreen(program.program.workBackground, kit::clockText());
+  kit::drawWorkScreen(program.program.workBackground);
   drawTitleBar(program.titleBar);
   drawLabels(form);
   if (program.afterLabels) program.afterLabels();
-  while (!con::atEndOfFile(kDataFileNumber)) {
+  while (!kit::atEndOfRecords(kDataFileNumber)) {
     Values record = readRecordLine(kDataFileNumber, form);
     if (computes) recompute(form, record);
     showRecord(form, record);
-    drawPromptBar(program.recordBar);
-    std::string k = waitKeyUpper();
-    if (k == "D") {
+    // Every key but C and D keeps the record; after a correction pass, D keeps it too.
+    const PromptAnswer answer =
+        waitAtPrompt({.bar = program.recordBar, .afterChangeBar = program.afterChangeBar}, form, record);
+    if (answer.key == "D" && !answer.corrected) {
       kit::deleteTone();
       continue;
-    }
-    while (k == "C") {
-      correct(form, record);
-      drawPromptBar(program.afterChangeBar);
-      k = waitKeyUpper();
     }
     kept.keep(record);
   }

@@ -20,6 +20,10 @@ struct OpenFile {
   std::string buffer;
   std::size_t pos = 0;
   bool eof = false;
+  // Where reading stands, for the report on a damaged file (see readPlace).
+  int line = 1;
+  int lastFilledLine = 0;
+  bool afterCR = false;  // the last byte read was a CR: an LF next ends no further line
   // The data file a scratch file is made to replace (openFreshForOutput): until it does, that file
   // is unchanged, whatever becomes of this one.
   std::string replaces;

@@ -26,6 +26,8 @@ namespace con {
 namespace {
 
 constexpr mode_t kPrivate = 0600;
+constexpr char kCtrlZ = 26;  // the end marker of files made on older systems
+constexpr const char* kMarkerInside = "an end marker (Ctrl-Z) with more of the file after it";
 
 int codeFor(int error) {
   switch (error) {
@@ -305,10 +307,40 @@ std::string backupName(std::string_view name) {
 }
 
 void openForOutput(int number, std::string_view name) { open(number, name, OpenFile::Mode::Output); }
+namespace {
+
+// The line of the first Ctrl-Z in a file that more than Ctrl-Z bytes follow, 0 for none.
+int lineOfMarkerInside(int fd, off_t size) {
+  char block[16384];
+  int line = 1;
+  bool afterCR = false;
+  bool inMarker = false;
+  for (off_t at = 0; at < size;) {
+    const ssize_t n = ::pread(fd, block, sizeof block, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return 0;
+    for (ssize_t i = 0; i < n; ++i) {
+      const char c = block[i];
+      if (c == kCtrlZ) {
+        inMarker = true;
+        continue;
+      }
+      if (inMarker) return line;
+      if (c == '\r' || (c == '\n' && !afterCR)) ++line;
+      afterCR = c == '\r';
+    }
+    at += n;
+  }
+  return 0;
+}
+
+}  // namespace
+
 // Appended records go on lines of their own after the last line the file holds. A file edited by
 // hand may end without its line end, and one made on an older system with a Ctrl-Z after which
 // nothing is ever read: the line is ended and the Ctrl-Z taken away first, or the first record
-// would be glued to the last line or hidden behind the marker.
+// would be glued to the last line or hidden behind the marker. A Ctrl-Z anywhere else is a damaged
+// file that a reader refuses: nothing is appended behind it, and the file stays as it was.
 void openForAppend(int number, std::string_view name) {
   open(number, name, OpenFile::Mode::Append);
   if (number < 1 || number > 2 || state().files[number].mode != OpenFile::Mode::Append) return;
@@ -316,14 +348,21 @@ void openForAppend(int number, std::string_view name) {
   const int reader = ::open(state().files[number].name.c_str(), O_RDONLY | O_CLOEXEC);
   if (reader < 0) return;
   struct stat st{};
-  off_t end = ::fstat(reader, &st) == 0 ? st.st_size : 0;
+  const off_t size = ::fstat(reader, &st) == 0 ? st.st_size : 0;
+  if (const int line = lineOfMarkerInside(reader, size)) {
+    ::close(reader);
+    state().files[number] = OpenFile{};
+    ::close(fd);
+    return raiseDamaged(err::InputPastEnd, name, line, kMarkerInside);
+  }
+  off_t end = size;
   char last = '\n';
-  while (end > 0 && ::pread(reader, &last, 1, end - 1) == 1 && last == 26) {
+  while (end > 0 && ::pread(reader, &last, 1, end - 1) == 1 && last == kCtrlZ) {
     --end;
     last = '\n';
   }
   ::close(reader);
-  if (end < st.st_size && ::ftruncate(fd, end) != 0) return raise(codeFor(errno));
+  if (end < size && ::ftruncate(fd, end) != 0) return raise(codeFor(errno));
   if (last != '\n' && ::write(fd, "\r\n", 2) != 2) return raise(codeFor(errno));
 }
 void openForInput(int number, std::string_view name) { open(number, name, OpenFile::Mode::Input); }
@@ -433,22 +472,49 @@ int peekByte(int number) {
   OpenFile* f = inputFile(number);
   if (!f) return -1;
   if (f->pos >= f->buffer.size() && !fill(*f)) return -1;
-  return static_cast<unsigned char>(f->buffer[f->pos]);
+  const int c = static_cast<unsigned char>(f->buffer[f->pos]);
+  if (c != kCtrlZ) return c;
+  // The end marker is a Ctrl-Z that ends the file, or a run of them (older systems padded their
+  // last block with it); one with anything else after it is given as the byte it is. The run is
+  // looked through without keeping more than one of it.
+  for (;;) {
+    std::size_t after = f->pos + 1;
+    while (after < f->buffer.size() && f->buffer[after] == kCtrlZ) ++after;
+    if (after < f->buffer.size()) return c;
+    f->buffer.erase(f->pos + 1);
+    if (!fill(*f)) return -1;
+  }
 }
 
 int nextByte(int number) {
-  int c = peekByte(number);
-  if (c >= 0) ++state().files[number].pos;
+  const int c = peekByte(number);
+  if (c < 0) return c;
+  OpenFile& f = state().files[number];
+  ++f.pos;
+  if (c == '\r' || (c == '\n' && !f.afterCR)) {
+    ++f.line;
+  } else if (c != '\n' && c != ' ' && c != '\t') {
+    f.lastFilledLine = f.line;
+  }
+  f.afterCR = c == '\r';
   return c;
+}
+
+ReadPlace readPlace(int number) {
+  if (number < 1 || number > 2) return {};
+  const OpenFile& f = state().files[number];
+  return {f.name, f.line, f.lastFilledLine};
+}
+
+void raiseDamaged(int code, std::string_view name, int line, std::string_view reason) {
+  fail(code, "reading line " + std::to_string(line), name, std::string(reason));
 }
 
 bool atEndOfFile(int number) {
   runMinuteIfDue();
   OpenFile* f = inputFile(number);
   if (!f) return true;
-  int c = peekByte(number);
-  // A Ctrl-Z marks the end of files made on older systems.
-  return c < 0 || c == 26;
+  return peekByte(number) < 0;
 }
 
 void closeFile(int number) {

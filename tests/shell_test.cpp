@@ -13,8 +13,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "chattels_texts.hpp"
 #include "console.hpp"
 #include "fileinfo.hpp"
+#include "notes_texts.hpp"
+#include "receivables_texts.hpp"
 #include "screen_util.hpp"
 #include "shell_scenario.hpp"
 
@@ -22,6 +25,12 @@ namespace kit {
 namespace {
 
 using test::kWrongKeyTune;
+
+// The four record programs' own rows.
+constexpr const ProgramTexts& kChattels = chattels::kProgramTexts;
+constexpr const ProgramTexts& kReceivables = receivables::kProgramTexts;
+constexpr const ProgramTexts& kCreditors = notes::kCreditorsTexts;
+constexpr const ProgramTexts& kLenders = notes::kLendersTexts;
 
 class ShellTest : public test::ShellScenario {
  protected:
@@ -52,6 +61,7 @@ TEST_F(ShellTest, MissingFileNoticeWaitsForAnyKeyAndTheMenuStillAnswers) {
   EXPECT_EQ(con::screen()[21][65], (con::Cell{'*', 16, 7}));
   EXPECT_EQ(con::screen()[21][16].fg, 4);
   EXPECT_EQ(con::screen()[21][44].fg, 0) << "the dash of the notice is black";
+  EXPECT_EQ(test::compareGolden("creditors-notice"), "");
   EXPECT_EQ(port->tones, kWrongKeyTune);
   con::uninstall();
 
@@ -100,7 +110,6 @@ TEST_F(ShellTest, ClockShowsTwelveHourTime) {
     start(c.hour, c.minute, 0);
     run(kLenders);
     EXPECT_EQ(test::cells(5, 65, 8), c.text);
-    EXPECT_EQ(clockText(), c.text);
     EXPECT_EQ(con::screen()[4][64], (con::Cell{static_cast<std::uint8_t>(c.text[0]), 0, 7}));
     con::uninstall();
   }
@@ -357,6 +366,36 @@ TEST_F(ShellTest, AFolderThatCannotBeWrittenIsReportedBeforeTheFirstField) {
     EXPECT_EQ(WEXITSTATUS(status), 70) << "1: went on; 2: the form started; 3: the report names no file";
   }
   EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), "\"OLD\"\r\n");
+}
+
+class ProgramBackdrops : public test::ScriptedConsole {};
+
+// The whole menu and work screens of every program, as the user sees them at 9:05 AM.
+TEST_F(ProgramBackdrops, BackdropsOfEveryProgramMatchTheirPictures) {
+  struct Program {
+    const char* name;
+    ProgramTexts texts;
+  } programs[] = {{"chattels", kChattels}, {"receivables", kReceivables}, {"creditors", kCreditors}, {"lenders", kLenders}};
+  for (const Program& p : programs) {
+    start(con::localTime(1992, 12, 10, 9, 5));
+    port->keys("A");
+    ProgramConfig config{p.texts, [&](std::string_view) {
+                           EXPECT_EQ(test::compareGolden(std::string(p.name) + "-work"), "");
+                           throw con::ScriptEnd{};
+                         },
+                         [] {}};
+    try {
+      runShell(config);
+    } catch (const con::ScriptEnd&) {
+    }
+    start(con::localTime(1992, 12, 10, 9, 5));
+    try {
+      runShell(config);
+    } catch (const con::ScriptEnd&) {
+    }
+    EXPECT_EQ(test::compareGolden(std::string(p.name) + "-menu"), "");
+    EXPECT_EQ(test::cells(1, 1, 80), std::string(80, '\xB2')) << "nothing scrolled";
+  }
 }
 
 }  // namespace
