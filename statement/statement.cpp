@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 #include <string_view>
+#include <thread>
 
 #include "console.hpp"
 #include "draw.hpp"
@@ -42,6 +43,13 @@ int textToStandardOutput() {
   statement::Output out(STDOUT_FILENO);
   statement::PaperPages pages(out, date);
   try {
+    // A reader beside other readers, never beside a writer: the files are read whole, between
+    // records another program would write.
+    if (!con::tryHoldFolder(con::FolderUse::Read)) {
+      std::cerr << "statement: another program of the suite is writing in this folder; waiting until "
+                   "it is done\n";
+      while (!con::tryHoldFolder(con::FolderUse::Read)) std::this_thread::sleep_for(con::kFolderRetry);
+    }
     statement::build(statement::kPaper, date, pages);
   } catch (const statement::ConsoleError& e) {
     // Every failure of a data file is in the statement itself; anything else is no statement.

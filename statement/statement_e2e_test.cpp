@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "pty_session.hpp"
@@ -78,8 +79,10 @@ TEST(StatementEndToEnd, TextGoesToStandardOutputWithoutATerminalAndFilesStayAsTh
   EXPECT_NE(r.output.find("FIRST NATIONAL"), std::string::npos);
   EXPECT_NE(r.output.find("TOTAL RECORDED LIABILITIES"), std::string::npos);
   EXPECT_EQ(test::readFile("BANKNOTE.DAT"), kNotes);
-  EXPECT_EQ(fs::directory_iterator(dir.path())->path().filename(), "BANKNOTE.DAT");
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+  // Nothing written beside it but the folder's lock file, which every program of the suite holds.
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir.path())) names.insert(entry.path().filename());
+  EXPECT_EQ(names, (std::set<std::string>{"BANKNOTE.DAT", ".velmora.lock"}));
 
   // A statement that cannot be written is no success.
   const auto full = e2e::runWithoutTerminal({STATEMENT, "--text"}, e2e::kPatience, "/dev/full");

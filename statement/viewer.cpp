@@ -304,6 +304,7 @@ void runViewer(std::string_view from) {
   // Esc at the notice of a window too small leaves as Esc at the statement does.
   con::setWayOut([menu] { leave(menu); });
   try {
+    kit::takeFolder(con::FolderUse::Read);  // with the notice while a writer holds the folder
     Viewer(from).run();
   } catch (const ConsoleError& e) {
     kit::fatalReport(e.code);  // the fatal report, as in every program of the suite

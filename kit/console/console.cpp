@@ -27,12 +27,14 @@ State& state() { return g_state; }
 
 void install(std::unique_ptr<Port> p) {
   closeAll();
+  releaseFolder();
   g_state = State{};
   g_state.port = std::move(p);
 }
 
 void uninstall() {
   closeAll();
+  releaseFolder();
   g_state.port.reset();
 }
 
@@ -65,6 +67,9 @@ void endProgram(int status, std::string message) {
   }
   if (status != 0 && !message.empty()) {
     if (g_state.raised) message += "\n" + failureText(*g_state.raised);
+    if (g_state.raised && !g_state.raised->unchanged.empty()) {
+      message += "\n" + g_state.raised->unchanged + " was not changed; it still holds every record it held before.";
+    }
     if (!g_state.confirmed.empty()) {
       message += "\nThis record was confirmed but could not be written; keep it:\n" + g_state.confirmed;
     }
@@ -250,6 +255,13 @@ Event waitInput() {
     Event e = answered(g_state.minuteRoutine ? port().wait(g_state.nextMinute) : port().waitForever());
     if (e.kind != Event::Kind::Timeout) return e;
   }
+}
+
+Event waitUntil(Clock::time_point deadline) {
+  runMinuteIfDue();
+  presentScreen();
+  if (g_state.minuteRoutine) deadline = std::min(deadline, g_state.nextMinute);
+  return answered(port().wait(deadline));
 }
 
 std::string waitKey() {

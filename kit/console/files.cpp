@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "console.hpp"
 #include "console_state.hpp"
@@ -57,12 +58,52 @@ constexpr const char* kNotRegular = "not a regular file (a directory, device, FI
 
 // Raises the console error of a failing file operation, remembering what failed and why.
 void fail(int code, std::string_view operation, std::string_view name, std::string reason) {
-  state().failure = FileFailure{std::string(operation), std::string(name), std::move(reason)};
+  state().failure = FileFailure{std::string(operation), std::string(name), std::move(reason), {}};
   raise(code);
 }
 
 void failWith(int error, std::string_view operation, std::string_view name) {
   fail(codeFor(error), operation, name, reasonFor(error));
+}
+
+// Whether the file holds the line (without its CR LF) as one whole line of its own.
+bool holdsLine(const std::string& path, const std::string& line) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st{};
+  std::string bytes;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    char block[16384];
+    for (ssize_t n; (n = ::read(fd, block, sizeof block)) != 0;) {
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        bytes.clear();
+        break;
+      }
+      bytes.append(block, static_cast<std::size_t>(n));
+    }
+  }
+  ::close(fd);
+  const std::string whole = line + "\r\n";
+  return bytes.compare(0, whole.size(), whole) == 0 || bytes.find("\n" + whole) != std::string::npos;
+}
+
+// A failure on the way to replacing a data file that has not been touched yet: the report says the
+// data file is unchanged, and a record handed over to be written that the file already holds is
+// not called lost.
+void failLeaving(const std::string& unchanged, int code, std::string_view operation, std::string_view name,
+                 std::string reason) {
+  if (!state().confirmed.empty() && holdsLine(unchanged, state().confirmed)) state().confirmed.clear();
+  struct stat st{};
+  const bool there = ::stat(unchanged.c_str(), &st) == 0;  // a file never made is not "unchanged"
+  state().failure = FileFailure{std::string(operation), std::string(name), std::move(reason), there ? unchanged : ""};
+  raise(code);
+}
+
+// fail, or failLeaving when the file is a scratch file that replaces a data file.
+void failOn(const OpenFile& f, int code, std::string_view operation, std::string reason) {
+  if (f.replaces.empty()) return fail(code, operation, f.name, std::move(reason));
+  failLeaving(f.replaces, code, operation, f.name, std::move(reason));
 }
 
 // Names are plain names in the current directory.
@@ -181,12 +222,11 @@ void syncDirectory() {
   }
 }
 
-// Never leaves half a line behind: takes back the bytes of a line whose write failed part way. When
-// even that fails, the file is as the failure left it and the error is reported all the same.
-void cutBack(int fd, std::size_t written) {
-  if (written == 0) return;
-  const off_t end = ::lseek(fd, 0, SEEK_END);
-  if (end >= static_cast<off_t>(written)) (void)!::ftruncate(fd, end - static_cast<off_t>(written));
+// Never leaves half a line behind: a file whose line could not be written whole is cut back to the
+// length it had before the write, and written on from there. When even that fails, the file is as
+// the failure left it and the error is reported all the same.
+void cutBack(int fd, off_t length) {
+  if (::ftruncate(fd, length) == 0) (void)::lseek(fd, length, SEEK_SET);
 }
 
 // Reads more of an input file into its buffer; false at the end of the file.
@@ -327,14 +367,24 @@ void openForAppend(int number, std::string_view name) {
 }
 void openForInput(int number, std::string_view name) { open(number, name, OpenFile::Mode::Input); }
 
-void openFreshForOutput(int number, std::string_view name) {
+void openFreshForOutput(int number, std::string_view name, std::string_view replaces) {
   OpenFile* f = nullptr;
   if (!mayOpen(number, name, f)) return;
   const std::string path(name);
   Opened o = clearName(path);
   if (o.code == 0) o = createNew(path, O_WRONLY);
-  if (o.fd < 0) return fail(o.code, "opening for output", name, o.reason);
+  if (o.fd < 0) {
+    if (replaces.empty()) return fail(o.code, "opening for output", name, o.reason);
+    return failLeaving(std::string(replaces), o.code, "opening for output", name, o.reason);
+  }
+  // The file put in another's place keeps that one's permissions, set on the open file: a rewrite
+  // never changes who may read the data file.
+  struct stat target{};
+  if (!replaces.empty() && ::stat(std::string(replaces).c_str(), &target) == 0 && S_ISREG(target.st_mode)) {
+    (void)::fchmod(o.fd, target.st_mode & 07777);
+  }
   opened(*f, OpenFile::Mode::Output, o.fd, name);
+  f->replaces = std::string(replaces);
 }
 
 namespace {
@@ -401,14 +451,17 @@ void writeLineBytes(int number, std::string_view bytes) {
   }
   std::string line(bytes);
   line += "\r\n";
+  // Lines only ever go at the end of the file, appended or written in order.
+  struct stat before{};
+  const bool sized = ::fstat(f->fd, &before) == 0;
   std::size_t done = 0;
   while (done < line.size()) {
     ssize_t n = ::write(f->fd, line.data() + done, line.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       const int error = errno;
-      cutBack(f->fd, done);
-      return fail(codeFor(error), "writing a record", f->name, reasonFor(error));
+      if (done > 0 && sized) cutBack(f->fd, before.st_size);
+      return failOn(*f, codeFor(error), "writing a record", reasonFor(error));
     }
     done += static_cast<std::size_t>(n);
   }
@@ -470,14 +523,14 @@ void closeFile(int number) {
   if (!f || f->mode == OpenFile::Mode::Closed) return;
   bool written = f->mode != OpenFile::Mode::Input;
   int fd = f->fd;
-  const std::string name = f->name;
+  OpenFile was = std::move(*f);
   *f = OpenFile{};
   int failure = 0;
   if (written && ::fsync(fd) != 0 && errno != EINVAL) failure = errno;
   if (::close(fd) != 0 && errno != EINTR && failure == 0) failure = errno;
   if (failure != 0) {
-    fail(codeFor(failure) == err::FileNotFound ? err::DeviceIO : codeFor(failure), "closing", name,
-         reasonFor(failure));
+    failOn(was, codeFor(failure) == err::FileNotFound ? err::DeviceIO : codeFor(failure), "closing",
+           reasonFor(failure));
   }
 }
 
@@ -506,16 +559,55 @@ void renameFile(std::string_view from, std::string_view to) {
     return fail(err::BadFileName, operation, from, "not a plain file name in the current directory");
   }
   std::string a(from), b(to);
+  // Until the rename, the file of the new name is as it was: the report says so.
+  const auto failed = [&](int error) { failLeaving(b, codeFor(error), operation, from, reasonFor(error)); };
   struct stat st{};
-  if (::lstat(a.c_str(), &st) != 0) return failWith(errno, operation, from);
+  if (::lstat(a.c_str(), &st) != 0) return failed(errno);
   // The file put in another's place keeps that one's permissions: a rewrite never changes who may
-  // read the data file.
+  // read the data file. Set on the open file, never through a link.
   struct stat target{};
   if (::stat(b.c_str(), &target) == 0 && S_ISREG(target.st_mode) && S_ISREG(st.st_mode)) {
-    (void)::chmod(a.c_str(), target.st_mode & 07777);
+    const int fd = ::open(a.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat opened{};
+    if (fd >= 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)) (void)::fchmod(fd, target.st_mode & 07777);
+    if (fd >= 0) ::close(fd);
   }
-  if (::rename(a.c_str(), b.c_str()) != 0) return failWith(errno, operation, from);
+  if (::rename(a.c_str(), b.c_str()) != 0) return failed(errno);
   syncDirectory();
+}
+
+void checkWritable(std::string_view dataFile, std::initializer_list<std::string_view> madeBeside) {
+  runMinuteIfDue();
+  constexpr const char* kChecking = "making files in this folder";
+  if (!validName(dataFile)) {
+    return fail(err::BadFileName, kChecking, dataFile, "not a plain file name in the current directory");
+  }
+  // A real file made and removed: it finds a folder the user may not write, a read-only file
+  // system and one without room for another file alike.
+  const std::string probe = ".velmora-probe." + std::to_string(::getpid());
+  (void)::unlink(probe.c_str());
+  Opened made = createNew(probe, O_WRONLY);
+  if (made.fd < 0) {
+    // The folder itself gone: no file of the program's could be made in it.
+    return fail(made.code == err::FileNotFound ? err::PathNotFound : made.code, kChecking, dataFile, made.reason);
+  }
+  ::close(made.fd);
+  ::unlink(probe.c_str());
+  struct stat st{};
+  if (::stat(std::string(dataFile).c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    return fail(err::PathFileAccess, kChecking, dataFile, kNotRegular);
+  }
+  for (std::string_view name : madeBeside) {
+    if (::lstat(std::string(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      return fail(err::PathFileAccess, kChecking, name, "a directory has that name");
+    }
+  }
+}
+
+void failFile(int error, std::string_view operation, std::string_view name) { failWith(error, operation, name); }
+
+void failFile(int code, std::string_view operation, std::string_view name, std::string reason) {
+  fail(code, operation, name, std::move(reason));
 }
 
 }  // namespace con

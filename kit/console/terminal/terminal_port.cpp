@@ -370,9 +370,12 @@ std::vector<char*> argumentVector(const std::string& path, const std::vector<std
 
 void TerminalPort::startProgram(const std::string& path, const std::vector<std::string>& arguments) {
   leave();
+  // The signals as the program found them: an ignored one (SIGXFSZ) would be inherited.
+  restore::uninstall();
   std::vector<char*> argv = argumentVector(path, arguments);
   ::execv(path.c_str(), argv.data());
   // It could not be started: the terminal is ours again, as it was.
+  restore::install(wakeWrite_);
   enter();
 }
 
@@ -397,6 +400,7 @@ int TerminalPort::callProgram(const std::string& path, const std::vector<std::st
     // ignored signal (nohup) stays ignored.
     ::sigaction(SIGINT, &oldInterrupt, nullptr);
     ::sigaction(SIGQUIT, &oldQuit, nullptr);
+    restore::uninstall();  // nor an ignored SIGXFSZ of ours
     ::close(report[0]);
     ::execv(path.c_str(), argv.data());
     const int e = errno;
