@@ -58,7 +58,7 @@ TEST_F(HostileFiles, EndInTheFatalReportAtOnceOrAreWrittenBackReadable) {
          fs::create_directory_symlink("ELSEWHERE", "OTHRNOTE.DAT");
        },
        "b", "75", "link to ELSEWHERE", "missing"},
-      {"a text that never ends", [&] { test::writeFile("OTHRNOTE.DAT", "\"" + longText); }, "b", "23",
+      {"a text that never ends", [&] { test::writeFile("OTHRNOTE.DAT", "\"" + longText); }, "b", "62",
        "\"" + longText, "missing"},
       {"an unquoted text longer than any item", [&] { test::writeFile("OTHRNOTE.DAT", longText + "\r\n"); }, "b",
        "23", longText + "\r\n", "missing"},

@@ -16,6 +16,9 @@ struct OpenFile {
   Mode mode = Mode::Closed;
   int fd = -1;
   std::string name;
+  // A scratch file opened to replace the data file of this name: it takes the name in one step once
+  // its first line is on the disk (or when it is closed); empty once it has.
+  std::string replaces;
   // Input buffer: the whole rest of a read is kept small by reading in blocks.
   std::string buffer;
   std::size_t pos = 0;

@@ -53,8 +53,8 @@ TEST_F(SafeFiles, NewFilesAreTheUsersAloneAndARewriteKeepsTheDataFilesMode) {
   const std::vector<std::pair<const char*, std::function<void()>>> makers{
       {"OUT.DAT", [] { openForOutput(1, "OUT.DAT"); }},
       {"ADD.DAT", [] { openForAppend(1, "ADD.DAT"); }},
-      {"TEMP.DAT", [] { openFreshForOutput(1, "TEMP.DAT"); }},
       {"ENT.DAT", [] { openForOutputKeepingBackup(1, "ENT.DAT"); }},
+      {"TEMP.DAT", [] { openFreshForOutput(1, "TEMP.DAT"); }},
   };
   for (const auto& [name, make] : makers) {
     make();
@@ -74,21 +74,29 @@ TEST_F(SafeFiles, ReplacingADataFileThatHoldsRecordsKeepsItsBytesAsTheBackup) {
   old += std::string(100000, 'x') + "\r\n";  // more than one block
   test::writeFile("OTHRNOTE.DAT", old);
   test::writeFile("OTHRNOTE.BAK", "an older generation");
+  ::chmod("OTHRNOTE.DAT", 0640);
   openForOutputKeepingBackup(1, "OTHRNOTE.DAT");
   EXPECT_EQ(test::readFile("OTHRNOTE.BAK"), old) << "one generation: the newest";
-  EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), "") << "replaced in place, from the first record on";
+  EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), old) << "never emptied in place";
   writeLineBytes(1, "\"C\",3");
+  EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), "\"C\",3\r\n") << "replaced in one step by the first record";
+  EXPECT_FALSE(fs::exists("TEMP.DAT")) << "the scratch file took the data file's name";
+  writeLineBytes(1, "\"D\",4");
   closeAll();
-  EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), "\"C\",3\r\n");
+  EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), "\"C\",3\r\n\"D\",4\r\n");
+  EXPECT_EQ(modeOf("OTHRNOTE.DAT"), 0640u) << "the replaced file's permissions stay";
   EXPECT_EQ(test::readFile("OTHRNOTE.BAK"), old);
   EXPECT_EQ(modeOf("OTHRNOTE.BAK"), 0600u);
   EXPECT_FALSE(fs::exists(".OTHRNOTE.BAK")) << "no scratch copy left";
 
-  // An empty data file holds no records: nothing to keep, and the backup stays as it was.
+  // An empty data file holds no records: nothing to keep, and the backup stays as it was. Closed
+  // with no record, the replacement still takes the data file's place.
   test::writeFile("OTHRNOTE.DAT", "");
   openForOutputKeepingBackup(1, "OTHRNOTE.DAT");
   closeAll();
   EXPECT_EQ(test::readFile("OTHRNOTE.BAK"), old);
+  EXPECT_TRUE(fs::exists("OTHRNOTE.DAT"));
+  EXPECT_FALSE(fs::exists("TEMP.DAT"));
 
   // No data file: a new one, and no backup of anything.
   fs::remove("BANKNOTE.DAT");
