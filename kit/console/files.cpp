@@ -87,6 +87,8 @@ std::string reasonFor(int error) {
 }
 
 constexpr const char* kNotRegular = "not a regular file (a directory, device, FIFO or a link to one)";
+constexpr const char* kLink =
+    "a symbolic link: a data file is used only as the file itself in this folder, never through a link";
 
 // Raises the console error of a failing file operation, remembering what failed and why.
 void fail(int code, std::string_view operation, std::string_view name, std::string reason) {
@@ -127,8 +129,15 @@ void drop(int fd) { (void)sys().close(fd); }
 // A data file is a regular file: a device, a FIFO, a directory or a link to one is refused before
 // a byte is read or written, never opened in a way that could wait for ever (O_NONBLOCK) or change
 // it (nothing is truncated before fstat has seen a regular file).
+//
+// A symbolic link is refused too, whatever it points to: one rule for every operation. Followed,
+// a link would be read and appended to through, while a replacement (A, the review's rewrite,
+// chattels) renames a new file over the link itself and leaves the target stale; and a link planted
+// in the folder would let A write over any file the user may write. Its backup, scratch file and
+// lock would also belong in another folder.
 Opened openRegular(const std::string& path, int flags) {
-  int fd = sys().open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0);
+  int fd = sys().open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+  if (fd < 0 && errno == ELOOP) return {-1, err::PathFileAccess, kLink};
   if (fd < 0) return failed(errno);
   struct stat st{};
   if (sys().fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -672,9 +681,14 @@ void renameFile(std::string_view from, std::string_view to) {
     return fail(err::PathFileAccess, operation, from, kNotRegular);
   }
   // The file put in another's place keeps that one's permissions: a rewrite never changes who may
-  // read the data file.
+  // read the data file. A link in its place is refused as every operation refuses one.
   struct stat target{};
-  if (sys().lstat(b.c_str(), &target) == 0 && S_ISREG(target.st_mode) &&
+  const bool there = sys().lstat(b.c_str(), &target) == 0;
+  if (there && S_ISLNK(target.st_mode)) {
+    drop(fd);
+    return fail(err::PathFileAccess, operation, to, kLink);
+  }
+  if (there && S_ISREG(target.st_mode) &&
       (st.st_mode & 07777) != (target.st_mode & 07777)) {
     (void)sys().fchmod(fd, target.st_mode & 07777);
   }

@@ -119,6 +119,37 @@ TEST_F(SafeFiles, ReplacingADataFileThatHoldsRecordsKeepsItsBytesAsTheBackup) {
   EXPECT_EQ(backupName("MISC.DAT"), "MISC.BAK");
 }
 
+// A data file that is a symbolic link, even to a regular file, is refused by every operation with
+// the same report; the link and what it points to stay exactly as they were.
+TEST_F(SafeFiles, ADataFileThatIsALinkIsRefusedByEveryOperation) {
+  const std::vector<std::pair<const char*, std::function<void()>>> operations{
+      {"read (B)", [] { openForInput(1, "OTHRNOTE.DAT"); }},
+      {"appended to (C)", [] { openForAppend(1, "OTHRNOTE.DAT"); }},
+      {"replaced (A)", [] { openForOutputKeepingBackup(1, "OTHRNOTE.DAT"); }},
+      {"kept as its backup (chattels A)", [] { keepBackup("OTHRNOTE.DAT"); }},
+      {"emptied", [] { openForOutput(1, "OTHRNOTE.DAT"); }},
+      {"renamed over (the rewrite)",
+       [] {
+         test::writeFile("TEMP.DAT", "new\r\n");
+         renameFile("TEMP.DAT", "OTHRNOTE.DAT");
+       }},
+  };
+  for (const auto& [why, operation] : operations) {
+    SCOPED_TRACE(why);
+    for (const char* name : {"OTHRNOTE.DAT", "OTHRNOTE.BAK", "ELSEWHERE", "TEMP.DAT"}) fs::remove(name);
+    test::writeFile("ELSEWHERE", "\"A\",1\r\n");
+    fs::create_symlink("ELSEWHERE", "OTHRNOTE.DAT");
+    codes.clear();
+    operation();
+    closeAll();
+    EXPECT_EQ(codes, std::vector<int>{75});
+    EXPECT_NE(reportText().find("symbolic link"), std::string::npos) << reportText();
+    EXPECT_EQ(test::describe("OTHRNOTE.DAT"), "link to ELSEWHERE");
+    EXPECT_EQ(test::readFile("ELSEWHERE"), "\"A\",1\r\n");
+    EXPECT_FALSE(fs::exists("OTHRNOTE.BAK"));
+  }
+}
+
 // Whatever step of keeping the backup fails, the data file is as it was: there is never a moment
 // with neither the old data file nor its backup.
 TEST_F(SafeFiles, ABackupThatCannotBeKeptLeavesTheDataFileAsItWas) {
