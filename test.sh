@@ -8,8 +8,10 @@ jobs="$(nproc)"
 for variant in plain sanitize; do
   dir="$here/build/test-$variant"
   sanitize=OFF
-  [ "$variant" = sanitize ] && sanitize=ON
-  cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=$sanitize -DVELMORA_WERROR=ON >/dev/null
+  bench=ON  # built, not run, so that a benchmark cannot rot unseen
+  [ "$variant" = sanitize ] && sanitize=ON && bench=OFF
+  cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=$sanitize \
+        -DVELMORA_BENCH=$bench -DVELMORA_WERROR=ON >/dev/null
   cmake --build "$dir" -j "$jobs"
   echo "== tests ($variant)"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

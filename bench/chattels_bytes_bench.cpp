@@ -54,6 +54,7 @@ std::vector<std::size_t> lastOnes(const std::vector<std::size_t>& bytes, std::si
 // Sends text one character at a time; the bytes until the output is quiet after each.
 bool typeInto(e2e::PtySession& s, int row, int col, const std::string& text, std::vector<std::size_t>& bytes) {
   for (std::size_t i = 0; i < text.size(); ++i) {
+    bench::clearOfTheMinuteTurn();
     const std::size_t mark = s.mark();
     s.send(std::string(1, text[i]));
     const std::string shown = text.substr(0, i + 1);
@@ -93,6 +94,7 @@ int main() {
   s.send(std::string(6, '\r'));
   if (!s.waitForText("T = TO CONTINUE")) return 2;
   s.settle(100ms);
+  bench::clearOfTheMinuteTurn();
   const std::size_t mark = s.mark();
   s.send("t");
   if (!s.waitForText("LIST ALL OTHER PERSONAL PROPERTY")) return 2;

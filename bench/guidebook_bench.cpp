@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "pty_figures.hpp"
 #include "pty_session.hpp"
 
 namespace {
@@ -41,6 +42,7 @@ bool atMenu(e2e::PtySession& s) {
 
 // Bytes from sending `input` until the screen shows `text` and the output has settled.
 std::size_t bytesFor(e2e::PtySession& s, const std::string& input, const char* text) {
+  bench::clearOfTheMinuteTurn();
   const std::size_t mark = s.mark();
   s.send(input);
   shown(s, text);
@@ -69,6 +71,7 @@ int main() {
     std::vector<double> toPage, toMenu;
     for (int i = 0; i < 20; ++i) {
       for (bool page : {true, false}) {
+        bench::clearOfTheMinuteTurn();
         const std::size_t mark = s.mark();
         const auto sent = Clock::now();
         s.send(page ? click(12, 15) : click(20, 25));

@@ -73,6 +73,7 @@ int main() {
     e2e::PtySession& s = *session;
     std::vector<std::size_t> bytes;
     for (std::size_t i = 0; i < typed.size(); ++i) {
+      bench::clearOfTheMinuteTurn();
       const std::size_t mark = s.mark();
       s.send(std::string(1, typed[i]));
       const std::string shown = typed.substr(0, i + 1);

@@ -7,11 +7,21 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pty_session.hpp"
 
 namespace bench {
+
+// Every screen with a clock redraws it when the minute turns, a few dozen bytes that would land in
+// whatever step is being measured. Called before each measured step: when the turn is less than
+// three seconds away, waits until it has passed.
+inline void clearOfTheMinuteTurn() {
+  using namespace std::chrono;
+  const auto intoMinute = system_clock::now().time_since_epoch() % minutes(1);
+  if (intoMinute > seconds(57)) std::this_thread::sleep_for(minutes(1) - intoMinute + milliseconds(300));
+}
 
 // The program at path, started in dir, taken from its menu (known by its title) by one key to a
 // screen showing text; null when either never shows.
@@ -22,6 +32,7 @@ inline std::unique_ptr<e2e::PtySession> programAt(const char* path, const std::f
   launch.cwd = dir.string();
   auto s = std::make_unique<e2e::PtySession>(launch);
   if (!s->waitForText(menuTitle)) return nullptr;
+  clearOfTheMinuteTurn();
   s->send(menuKey);
   if (!s->waitForText(text)) return nullptr;
   s->settle(std::chrono::milliseconds(100));
@@ -33,6 +44,7 @@ inline std::unique_ptr<e2e::PtySession> programAt(const char* path, const std::f
 inline std::vector<std::size_t> nextRecordBytes(e2e::PtySession& s, const std::string& prefix, int count) {
   std::vector<std::size_t> bytes;
   for (int i = 1; i < count; ++i) {
+    clearOfTheMinuteTurn();
     const std::size_t mark = s.mark();
     s.send(" ");
     if (!s.waitForText(prefix + std::to_string(i))) return {};

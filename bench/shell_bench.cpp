@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "pty_figures.hpp"
 #include "pty_session.hpp"
 #include "test_dir.hpp"
 
@@ -41,16 +42,19 @@ int main() {
     if (!ready(s)) return 1;
     std::printf("first menu screen, %s colour: %zu bytes (target at most 2,100 where terminfo lists rep)\n",
                 *colorterm ? "24-bit" : "16", s.output().size());
+    bench::clearOfTheMinuteTurn();
     std::size_t mark = s.mark();
     s.send("x");
     s.settle(200ms);
     std::printf("  a wrong key at the menu: %zu bytes (%s)\n", s.outputSince(mark).size(),
                 s.outputSince(mark) == "\a" ? "the bell alone" : "more than the bell");
+    bench::clearOfTheMinuteTurn();
     mark = s.mark();
     s.send("a");
     s.waitForText("TEST FORM");
     s.settle(200ms);
     std::printf("  A, menu to work screen: %zu bytes\n", s.outputSince(mark).size());
+    bench::clearOfTheMinuteTurn();
     mark = s.mark();
     s.send(" ");
     ready(s);
@@ -70,6 +74,7 @@ int main() {
   for (int i = 0; i < 10; ++i) {
     e2e::PtySession s(shellIn(dir));
     if (!ready(s)) return 1;
+    bench::clearOfTheMinuteTurn();
     const std::size_t mark = s.mark();
     const auto sent = Clock::now();
     s.send("\x1b");

@@ -21,20 +21,9 @@ using kit::layout::kWorkTop;
 
 const std::string kBlankRow(kit::layout::kWorkWidth, ' ');
 
-// Shows the bar with the prompt tone and waits for the bar's key; correction mode over the screen's
-// form on C, then the bar again. Every other key sounds the wrong-key tune and waits on.
+// Shows the bar with the prompt tone until the bar's key; correction mode over the screen's form on C.
 void promptUntil(std::string_view bar, std::string_view key, const forms::Form& form, forms::Values& values) {
-  for (;;) {
-    forms::drawPromptBar(bar);
-    kit::promptTone();
-    for (;;) {
-      const std::string k = forms::waitKeyUpper();
-      if (k == key) return;
-      if (k == "C") break;
-      kit::wrongKeyTune();
-    }
-    forms::correct(form, values);
-  }
+  forms::waitAtPrompt({.bar = bar, .tone = true, .leaving = {key}}, form, values);
 }
 
 }  // namespace

@@ -45,11 +45,7 @@ void reviewStatement() {
   forms::showRecord(kCategoryForm, categories);
 
   // Every key but C moves on: the category screen cannot be left without going to the next.
-  for (;;) {
-    forms::drawPromptBar(kReviewCategoryBar);
-    if (forms::waitKeyUpper() != "C") break;
-    forms::correct(kCategoryForm, categories);
-  }
+  forms::waitAtPrompt({.bar = kReviewCategoryBar}, kCategoryForm, categories);
   const double sum = startStatement(categories);
 
   forms::put(kMessageRow, kWorkLeft, Black, White, std::string(kit::layout::kWorkWidth, ' '));
@@ -59,16 +55,7 @@ void reviewStatement() {
   forms::Values items = readItemsLine();
   showItems(items);
 
-  for (;;) {
-    forms::drawPromptBar(kReviewItemsBar);
-    std::string k = forms::waitKeyUpper();
-    while (k != "C" && k != con::key::Esc) {
-      kit::wrongKeyTune();
-      k = forms::waitKeyUpper();
-    }
-    if (k == con::key::Esc) break;
-    forms::correct(kItemsForm, items);
-  }
+  forms::waitAtPrompt({.bar = kReviewItemsBar, .leaving = {con::key::Esc}}, kItemsForm, items);
   finishStatement(items, sum, OldStatement::Replaced);
 }
 

@@ -63,29 +63,14 @@ void runEntry(const EntryProgram& program, EntryMode mode) {
     run(program.afterLabels);
     drawNoteBox();
     Values record = readRecord(program.form);
-    bool nextRecord = false;
-    while (!nextRecord) {
-      drawPromptBar(program.choiceBar);
-      kit::promptTone();
-      for (;;) {
-        const std::string k = waitKeyUpper();
-        if (k == "L" || k == "F") {
-          if (use.write(record) == After::Ended) return;
-          if (k == "F") {
-            con::closeAll();
-            return;
-          }
-          kit::clearWorkArea();
-          nextRecord = true;
-          break;
-        }
-        if (k == "C") {
-          correct(program.form, record);
-          break;  // the choice bar and its tone again
-        }
-        kit::wrongKeyTune();
-      }
+    const PromptWait choice{.bar = program.choiceBar, .tone = true, .leaving = {"L", "F"}};
+    const std::string k = waitAtPrompt(choice, program.form, record).key;
+    if (use.write(record) == After::Ended) return;
+    if (k == "F") {
+      con::closeAll();
+      return;
     }
+    kit::clearWorkArea();
   }
 }
 

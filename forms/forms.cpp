@@ -1,5 +1,6 @@
 #include "forms.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -196,6 +197,23 @@ std::string waitKeyUpper() {
   std::string k = con::waitKey();
   if (k.size() == 1) k = upperCase(k);
   return k;
+}
+
+PromptAnswer waitAtPrompt(const PromptWait& wait, const Form& form, Values& values) {
+  bool corrected = false;
+  for (;;) {
+    drawPromptBar(corrected && !wait.afterChangeBar.empty() ? wait.afterChangeBar : wait.bar);
+    if (wait.tone) kit::promptTone();
+    for (;;) {
+      std::string k = waitKeyUpper();
+      if (k == "C") break;
+      if (wait.leaving.empty() || std::find(wait.leaving.begin(), wait.leaving.end(), k) != wait.leaving.end())
+        return {std::move(k), corrected};
+      kit::wrongKeyTune();
+    }
+    correct(form, values);
+    corrected = true;
+  }
 }
 
 void correct(const Form& form, Values& values) {

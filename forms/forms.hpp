@@ -202,6 +202,21 @@ inline constexpr std::string_view kCorrectionBar =
     "  SPACE BAR = NEXT FIELD               ENTER KEY = EDIT FIELD  ";
 void correct(const Form& form, Values& values);
 
+// A prompt bar that waits for a key: C runs correction mode over the form and brings the bar back
+// (the after-change bar when there is one); a leaving key ends the wait; any other key sounds the
+// wrong-key tune and waits on. With no leaving keys named, every key but C ends the wait.
+struct PromptWait {
+  std::string_view bar;
+  std::string_view afterChangeBar = {};  // empty: the same bar after a correction pass
+  bool tone = false;                     // the prompt tone each time the bar is drawn
+  std::vector<std::string_view> leaving = {};
+};
+struct PromptAnswer {
+  std::string key;         // the key that ended the wait, upper-cased
+  bool corrected = false;  // a correction pass ran before it
+};
+PromptAnswer waitAtPrompt(const PromptWait& wait, const Form& form, Values& values);
+
 // The note shown on row 22 while a record's fields are first typed.
 void drawNoteBox();
 

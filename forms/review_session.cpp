@@ -55,16 +55,12 @@ void runReview(const ReviewProgram& program) {
     Values record = readRecordLine(kDataFileNumber, form);
     if (computes) recompute(form, record);
     showRecord(form, record);
-    drawPromptBar(program.recordBar);
-    std::string k = waitKeyUpper();
-    if (k == "D") {
+    // Every key but C and D keeps the record; after a correction pass, D keeps it too.
+    const PromptAnswer answer =
+        waitAtPrompt({.bar = program.recordBar, .afterChangeBar = program.afterChangeBar}, form, record);
+    if (answer.key == "D" && !answer.corrected) {
       kit::deleteTone();
       continue;
-    }
-    while (k == "C") {
-      correct(form, record);
-      drawPromptBar(program.afterChangeBar);
-      k = waitKeyUpper();
     }
     kept.keep(record);
   }

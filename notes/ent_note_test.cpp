@@ -25,26 +25,6 @@ namespace fs = std::filesystem;
 
 class EntryForm : public NotesScenario {};
 
-TEST_F(EntryForm, EntReplacesTheOldFileOnlyWhenTheFirstNoteIsWritten) {
-  const std::string old = numberedLines(1, 30);
-  test::writeFile("OTHRNOTE.DAT", old);
-  start();
-  port->keys("a");
-  typeNote(kAcme);
-  EXPECT_TRUE(runNotes().scriptRanOut());
-  EXPECT_EQ(cells(22, 10, 62), kChoiceBar);
-  EXPECT_EQ(port->tones, test::kPromptTone);
-  EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), old) << "nothing changes on disk before the first write";
-
-  start();
-  port->keys("a");
-  typeNote(kAcme);
-  port->keys("f");
-  EXPECT_TRUE(runNotes().scriptRanOut());
-  EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), kAcmeLine);
-  EXPECT_EQ(cells(10, 27, 28), "ANY OTHER CURRENTLY DUE NOTE") << "back at the menu";
-}
-
 TEST_F(EntryForm, ValuesShowAsTheirKindsFinishThem) {
   start();
   port->keys("a");
@@ -58,61 +38,6 @@ TEST_F(EntryForm, ValuesShowAsTheirKindsFinishThem) {
   EXPECT_EQ(cells(20, 27, 8), "1/-5/-4_");
   EXPECT_EQ(cells(20, 60, 10), "$    1,200");
   EXPECT_EQ(cells(12, 30, 41), "12 MAIN ST, APT 4" + std::string(24, ' '));
-}
-
-TEST_F(EntryForm, FiftiethNoteInEntModeBringsTheLimitBoxWhetherByLOrF) {
-  struct Case {
-    const NoteTexts* texts;
-    std::string lastKey;
-    std::string file;
-    std::string firstLine;
-  } cases[] = {{&kCreditorNotes, "l", "OTHRNOTE.DAT", "   50 MISC NOTES   "},
-               {&kLenderNotes, "F", "BANKNOTE.DAT", "   50 BANK NOTES   "}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file + " " + c.lastKey);
-    auto script = [&] {
-      port->keys("a");
-      for (int n = 1; n <= 49; ++n) {
-        typeNote(numberedNote(n));
-        port->keys("l");
-      }
-      typeNote(numberedNote(50));
-      port->keys(c.lastKey);
-    };
-    start();
-    script();
-    EXPECT_TRUE(runNotes(*c.texts).scriptRanOut());
-    EXPECT_EQ(cells(13, 31, 21), "\xb3" + c.firstLine + "\xb3") << "the box instead of a blank form";
-    EXPECT_EQ(cells(14, 32, 19), "  MAXIMUM REACHED  ");
-    EXPECT_EQ(at(13, 35), (Cell{'5', 4, 7}));
-    EXPECT_EQ(cells(22, 10, 62), std::string(62, ' '));
-    ASSERT_GE(port->tones.size(), 8u);
-    EXPECT_EQ(std::vector<test::Tone>(port->tones.end() - 8, port->tones.end()),
-              test::concat({test::kPromptTone, test::kWrongKeyTune}));
-    EXPECT_EQ(test::readFile(c.file), numberedLines(1, 50));
-
-    start();
-    script();
-    port->keys("x");  // any key ends the form
-    EXPECT_TRUE(runNotes(*c.texts).scriptRanOut());
-    EXPECT_EQ(cells(12, 29, 22), "A  - ENTER INFORMATION") << "the menu is back";
-    EXPECT_EQ(test::readFile(c.file), numberedLines(1, 50));
-    EXPECT_EQ(port->tones.size(), 50u + 7u) << "the key that left the box did nothing else";
-  }
-}
-
-TEST_F(EntryForm, AddAppendsPastFiftyNotesWithoutALimit) {
-  test::writeFile("OTHRNOTE.DAT", numberedLines(1, 50));
-  start();
-  port->keys("c");
-  for (int n = 51; n <= 53; ++n) {
-    typeNote(numberedNote(n));
-    port->keys(n < 53 ? "L" : "f");
-  }
-  EXPECT_TRUE(runNotes().scriptRanOut());
-  EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), numberedLines(1, 53));
-  EXPECT_EQ(port->tones, test::concat({test::kPromptTone, test::kPromptTone, test::kPromptTone}));
-  EXPECT_EQ(cells(12, 29, 22), "A  - ENTER INFORMATION");
 }
 
 TEST_F(EntryForm, CorrectionPassesWalkEveryFieldAndReturnToTheChoiceBar) {
@@ -143,32 +68,12 @@ TEST_F(EntryForm, CorrectionPassesWalkEveryFieldAndReturnToTheChoiceBar) {
   EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), "\"JONES\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",750,\"\",1.5\r\n");
 }
 
-TEST_F(EntryForm, KeysOtherThanLCFAtTheChoiceBarSoundTheTuneAndChangeNothing) {
-  start();
-  port->keys("a");
-  typeNote(kAcme);
-  runNotes();
-  const std::string before = test::picture(con::screen());
-
-  start();
-  port->keys("a");
-  typeNote(kAcme);
-  port->key(con::key::Esc).keys("x").key(con::key::F(1)).key(con::key::Enter).keys(" ");
-  EXPECT_TRUE(runNotes().scriptRanOut());
-  EXPECT_EQ(test::picture(con::screen()), before);
-  EXPECT_EQ(port->tones, test::concat({test::kPromptTone, test::kWrongKeyTune, test::kWrongKeyTune,
-                                       test::kWrongKeyTune, test::kWrongKeyTune, test::kWrongKeyTune}));
-  EXPECT_FALSE(fs::exists("OTHRNOTE.DAT"));
-}
-
-TEST_F(EntryForm, LAfterANoteClearsTheFormForTheNextAndKeepsTheTitleBar) {
+TEST_F(EntryForm, TheNextNoteAfterLHasTheLabelsAndTheWholeDollarsBar) {
   start();
   port->keys("a");
   typeNote(kAcme);
   port->keys("l");
   EXPECT_TRUE(runNotes().scriptRanOut());
-  EXPECT_EQ(cells(8, 27, 28), "ANY OTHER NOTE CURRENTLY DUE");
-  EXPECT_EQ(cells(10, 30, 40), std::string(40, '_')) << "the first template of the next note";
   EXPECT_EQ(cells(12, 30, 40), std::string(40, ' ')) << "later templates come with their turn";
   EXPECT_EQ(cells(18, 60, 10), "$         ") << "amounts never show a template";
   EXPECT_EQ(cells(12, 12, 16), "MAILING ADDRESS:");

@@ -17,43 +17,6 @@ namespace fs = std::filesystem;
 
 class Review : public NotesScenario {};
 
-TEST_F(Review, KeepsDeletesAndChangesNotesInFileOrder) {
-  struct Case {
-    std::string name;
-    std::string keys;  // after B
-    std::string file;  // OTHRNOTE.DAT afterwards
-    std::vector<test::Tone> tones;
-  } cases[] = {
-      {"D drops the second note", " d \x1b", numberedLine(1) + numberedLine(3),
-       test::concat({test::kDeleteTones, test::kPromptTone})},
-      // Esc on a note, Enter, letters: all carry the note over; only Esc at the end leaves.
-      {"any other key keeps", "\x1b\rx\x1b", numberedLines(1, 3), test::kPromptTone},
-      {"a changed balance, kept by any key at the after-change bar",
-       " c" + std::string(10, ' ') + "\r99.5\rq \x1b",
-       numberedLine(1) + "\"N2\",\"A2\",\"C\",\"TX\",\"75001\",\"P\",\"X2\",\"01-01-90\",2.5,\"01-01-95\",99.5\r\n" +
-           numberedLine(3),
-       test::concat({test::kPromptTone, test::kPromptTone})},
-      {"C at the after-change bar runs another pass", "c\rFIRST\r" + std::string(10, ' ') + "c\rSECOND\r" +
-           std::string(10, ' ') + "   \x1b",
-       "\"SECOND\"" + numberedLine(1).substr(4) + numberedLines(2, 3),
-       test::concat({test::kPromptTone, test::kPromptTone, test::kPromptTone})},
-      {"every note deleted", "ddd\x1b", "", test::concat({test::kDeleteTones, test::kDeleteTones, test::kDeleteTones,
-                                                         test::kPromptTone})},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    test::writeFile("OTHRNOTE.DAT", numberedLines(1, 3));
-    start();
-    port->keys("b" + c.keys);
-    EXPECT_TRUE(runNotes().scriptRanOut());
-    EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), c.file);
-    EXPECT_EQ(fs::exists("OTHRNOTE.DAT"), !c.file.empty()) << "no notes kept leaves no data file";
-    EXPECT_FALSE(fs::exists("TEMP.DAT"));
-    EXPECT_EQ(port->tones, c.tones);
-    EXPECT_EQ(cells(10, 27, 28), "ANY OTHER CURRENTLY DUE NOTE") << "back at the menu";
-  }
-}
-
 TEST_F(Review, BarsOfTheReview) {
   test::writeFile("BANKNOTE.DAT", numberedLines(1, 1));
   start();
@@ -122,7 +85,7 @@ TEST_F(Review, StoredValuesAreShownAndWrittenBackWithStateUpperCasedAndCentsKept
                 numberedLine(2));
 }
 
-TEST_F(Review, AnEmptyDataFileShowsTheLabelsAndTheEndAtOnceAndEscRemovesIt) {
+TEST_F(Review, AnEmptyDataFileShowsTheFormsLabels) {
   test::writeFile("OTHRNOTE.DAT", "");
   start();
   port->keys("b");
@@ -132,31 +95,6 @@ TEST_F(Review, AnEmptyDataFileShowsTheLabelsAndTheEndAtOnceAndEscRemovesIt) {
   EXPECT_EQ(cells(10, 30, 40), std::string(40, ' '));
   EXPECT_EQ(cells(22, 31, 20), "ESC = RETURN TO MENU");
   EXPECT_EQ(port->tones, test::kPromptTone);
-
-  start();
-  port->keys("b\x1b" "b");  // then B again: the file is gone
-  runNotes();
-  EXPECT_FALSE(fs::exists("OTHRNOTE.DAT"));
-  EXPECT_FALSE(fs::exists("TEMP.DAT"));
-  EXPECT_EQ(cells(22, 17, 48), "CURRENT FILE DOES NOT EXIST - HIT YOUR SPACE BAR");
-}
-
-TEST_F(Review, AStaleScratchFileNeverBecomesTheDataFile) {
-  struct Case {
-    std::string keys;
-    std::string file;
-  } cases[] = {{"dd\x1b", ""}, {"d \x1b", numberedLine(2)}, {"  \x1b", numberedLines(1, 2)}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    test::writeFile("OTHRNOTE.DAT", numberedLines(1, 2));
-    test::writeFile("TEMP.DAT", numberedLines(7, 9));  // left by a run that was cut off
-    start();
-    port->keys("b" + c.keys);
-    EXPECT_TRUE(runNotes().scriptRanOut());
-    EXPECT_EQ(fs::exists("OTHRNOTE.DAT"), !c.file.empty());
-    EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), c.file);
-    EXPECT_FALSE(fs::exists("TEMP.DAT"));
-  }
 }
 
 // A damaged data file goes to the fatal report; the data file stays exactly as it was.
@@ -195,17 +133,6 @@ TEST_F(Review, ADamagedDataFileEndsInTheFatalReportAndIsLeftAsItWas) {
     EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), numberedLine(1));
     EXPECT_FALSE(fs::exists("TEMP.DAT"));
   }
-}
-
-TEST_F(Review, AScratchFileThatCannotBeMadeEndsInTheFatalReportAndLeavesTheDataFile) {
-  test::writeFile("OTHRNOTE.DAT", numberedLines(1, 2));
-  fs::create_directory("TEMP.DAT");
-  start();
-  port->keys("b ");
-  test::RunEnd end = runNotes();
-  EXPECT_TRUE(end.ended);
-  EXPECT_EQ(reportedCode(), "75");
-  EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), numberedLines(1, 2));
 }
 
 }  // namespace

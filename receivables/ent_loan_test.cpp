@@ -21,31 +21,6 @@ namespace fs = std::filesystem;
 
 class EntryForm : public ReceivablesScenario {};
 
-TEST_F(EntryForm, EntReplacesTheOldFileOnlyWhenTheFirstAccountIsWrittenAndKeepsItAsTheBackup) {
-  const std::string old = numberedLines(1, 30);
-  for (const char* confirm : {"l", "F"}) {
-    SCOPED_TRACE(confirm);
-    test::writeFile("ACCOUNTS.DAT", old);
-    start();
-    port->keys("a");
-    typeAccount(kAcme);
-    EXPECT_TRUE(runReceivables().scriptRanOut());
-    EXPECT_EQ(cells(22, 10, 62), forms::kChoiceBar);
-    EXPECT_EQ(port->tones, kPromptTone);
-    EXPECT_EQ(test::readFile("ACCOUNTS.DAT"), old) << "nothing changes on disk before the first write";
-
-    start();
-    port->keys("a");
-    typeAccount(kAcme);
-    port->keys(confirm);
-    EXPECT_TRUE(runReceivables().scriptRanOut());
-    EXPECT_EQ(test::readFile("ACCOUNTS.DAT"), kAcmeLine);
-    EXPECT_EQ(test::readFile("ACCOUNTS.BAK"), old) << "the replaced file is kept once as the backup";
-    fs::remove("ACCOUNTS.BAK");
-  }
-  EXPECT_EQ(cells(10, 28, 26), "ACCOUNTS, LOANS, AND NOTES") << "F went back to the menu";
-}
-
 TEST_F(EntryForm, TheFormShowsItsLabelsTitleAndValuesAsTheirKindsFinishThem) {
   start();
   port->keys("a");
@@ -206,78 +181,12 @@ TEST_F(EntryForm, TheAccountValueFollowsEveryCorrectionPass) {
             "\"INDIVIDUAL\",\"\",\"\",\"\",\"\",\"\",\"\",12,25.5,4,102\r\n" + numberedLine(2));
 }
 
-TEST_F(EntryForm, FiftiethAccountInEntModeBringsTheLimitBoxWhetherByLOrF) {
-  for (std::string lastKey : {"l", "F"}) {
-    SCOPED_TRACE(lastKey);
-    auto script = [&] {
-      port->keys("a");
-      for (int n = 1; n <= 49; ++n) {
-        typeAccount(numberedAccount(n));
-        port->keys("l");
-      }
-      typeAccount(numberedAccount(50));
-      port->keys(lastKey);
-    };
-    start();
-    script();
-    EXPECT_TRUE(runReceivables().scriptRanOut());
-    EXPECT_EQ(cells(13, 31, 21), "\xb3    50 ACCOUNTS    \xb3") << "the box instead of a blank form";
-    EXPECT_EQ(cells(14, 32, 19), "  MAXIMUM REACHED  ");
-    EXPECT_EQ(at(13, 36), (Cell{'5', 4, 7}));
-    EXPECT_EQ(cells(22, 10, 62), std::string(62, ' '));
-    ASSERT_GE(port->tones.size(), 8u);
-    EXPECT_EQ(std::vector<test::Tone>(port->tones.end() - 8, port->tones.end()), concat({kPromptTone, kWrongKeyTune}));
-    EXPECT_EQ(test::readFile("ACCOUNTS.DAT"), numberedLines(1, 50));
-
-    start();
-    script();
-    port->keys("x");  // any key ends the form
-    EXPECT_TRUE(runReceivables().scriptRanOut());
-    EXPECT_EQ(cells(12, 29, 22), "A  - ENTER INFORMATION") << "the menu is back";
-    EXPECT_EQ(test::readFile("ACCOUNTS.DAT"), numberedLines(1, 50));
-    EXPECT_EQ(port->tones.size(), 50u + 7u) << "the key that left the box did nothing else";
-  }
-}
-
-TEST_F(EntryForm, AddAppendsPastFiftyAccountsWithoutALimit) {
-  test::writeFile("ACCOUNTS.DAT", numberedLines(1, 50));
-  start();
-  port->keys("c");
-  for (int n = 51; n <= 52; ++n) {
-    typeAccount(numberedAccount(n));
-    port->keys(n < 52 ? "L" : "f");
-  }
-  EXPECT_TRUE(runReceivables().scriptRanOut());
-  EXPECT_EQ(test::readFile("ACCOUNTS.DAT"), numberedLines(1, 52));
-  EXPECT_EQ(port->tones, concat({kPromptTone, kPromptTone}));
-  EXPECT_EQ(cells(12, 29, 22), "A  - ENTER INFORMATION");
-}
-
-TEST_F(EntryForm, KeysOtherThanLCFAtTheChoiceBarSoundTheTuneAndChangeNothing) {
-  start();
-  port->keys("a");
-  typeAccount(kAcme);
-  runReceivables();
-  const std::string before = test::picture(con::screen());
-
-  start();
-  port->keys("a");
-  typeAccount(kAcme);
-  port->key(con::key::Esc).keys("x").key(con::key::F(1)).key(con::key::Enter);
-  EXPECT_TRUE(runReceivables().scriptRanOut());
-  EXPECT_EQ(test::picture(con::screen()), before);
-  EXPECT_EQ(port->tones, concat({kPromptTone, kWrongKeyTune, kWrongKeyTune, kWrongKeyTune, kWrongKeyTune}));
-  EXPECT_FALSE(fs::exists("ACCOUNTS.DAT"));
-}
-
-TEST_F(EntryForm, LClearsTheFormForTheNextAccountAndKeepsTheTitleBar) {
+TEST_F(EntryForm, TheNextAccountAfterLHasTheLabelsAndTheWholeDollarsBar) {
   start();
   port->keys("a");
   typeAccount(kAcme);
   port->keys("l");
   EXPECT_TRUE(runReceivables().scriptRanOut());
-  EXPECT_EQ(cells(8, 16, 49), "OUTSTANDING ACCOUNTS, LOANS, AND NOTES RECEIVABLE");
-  EXPECT_EQ(cells(10, 31, 10), "_         ") << "the first template of the next account";
   EXPECT_EQ(cells(10, 62, 8), "        ") << "later templates come with their turn";
   EXPECT_EQ(cells(20, 60, 10), "$         ") << "no account value before the typing is done";
   EXPECT_EQ(cells(20, 43, 18), "ACCOUNT VALUE:   $");

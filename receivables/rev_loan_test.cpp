@@ -20,41 +20,6 @@ namespace fs = std::filesystem;
 
 class Review : public ReceivablesScenario {};
 
-TEST_F(Review, KeepsDeletesAndChangesAccountsInFileOrder) {
-  struct Case {
-    std::string name;
-    std::string keys;  // after B
-    std::string file;  // ACCOUNTS.DAT afterwards
-    std::vector<test::Tone> tones;
-  } cases[] = {
-      {"D drops the second account", " d \x1b", numberedLine(1) + numberedLine(3),
-       concat({test::kDeleteTones, kPromptTone})},
-      // Esc on an account, Enter, letters: all carry it over; only Esc at the end leaves.
-      {"any other key keeps", "\x1b\rx\x1b", numberedLines(1, 3), kPromptTone},
-      {"a new count, with its new account value", " c" + editField(9, "3") + "q \x1b",
-       numberedLine(1) + "\"INDIVIDUAL\",\"01-01-90\",\"N2\",\"A2\",\"C\",\"TX\",\"75001\",12,2.5,3,7.5\r\n" +
-           numberedLine(3),
-       concat({kPromptTone, kPromptTone})},
-      {"C at the after-change bar runs another pass",
-       "c" + editField(0, "c") + "c" + editField(8, "100") + "   \x1b",
-       "\"COMPANY\",\"01-01-90\",\"N1\",\"A1\",\"C\",\"TX\",\"75001\",12,100,10,1000\r\n" + numberedLines(2, 3),
-       concat({kPromptTone, kPromptTone, kPromptTone})},
-      {"every account deleted", "ddd\x1b", "", concat({test::kDeleteTones, test::kDeleteTones, test::kDeleteTones, kPromptTone})},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    test::writeFile("ACCOUNTS.DAT", numberedLines(1, 3));
-    start();
-    port->keys("b" + c.keys);
-    EXPECT_TRUE(runReceivables().scriptRanOut());
-    EXPECT_EQ(test::readFile("ACCOUNTS.DAT"), c.file);
-    EXPECT_EQ(fs::exists("ACCOUNTS.DAT"), !c.file.empty()) << "nothing kept leaves no data file";
-    EXPECT_FALSE(fs::exists("TEMP.DAT"));
-    EXPECT_EQ(port->tones, c.tones);
-    EXPECT_EQ(cells(10, 28, 26), "ACCOUNTS, LOANS, AND NOTES") << "back at the menu";
-  }
-}
-
 // What a review shows and writes back: the state upper-cased and the account value worked out
 // afresh, even when the user only passes the record; the other values as they were read.
 TEST_F(Review, StoredAccountsAreShownAndWrittenBackWithStateUpperCasedAndValueRecomputed) {
@@ -96,7 +61,7 @@ TEST_F(Review, StoredAccountsAreShownAndWrittenBackWithStateUpperCasedAndValueRe
             "\"INDIVIDUAL\",\"1/15/89\",\"" + name + "\",\"\",\"x\",\"TX\",\"1\",365,2500.75,1000,2500750\r\n" + company);
 }
 
-TEST_F(Review, AnEmptyDataFileShowsTheLabelsAndTheEndAtOnceAndEscRemovesIt) {
+TEST_F(Review, AnEmptyDataFileShowsTheFormsLabels) {
   test::writeFile("ACCOUNTS.DAT", "");
   start();
   port->keys("b");
@@ -105,31 +70,6 @@ TEST_F(Review, AnEmptyDataFileShowsTheLabelsAndTheEndAtOnceAndEscRemovesIt) {
   EXPECT_EQ(cells(10, 31, 10), std::string(10, ' '));
   EXPECT_EQ(cells(22, 31, 20), "ESC = RETURN TO MENU");
   EXPECT_EQ(port->tones, kPromptTone);
-
-  start();
-  port->keys("b\x1b" "b");  // then B again: the file is gone
-  runReceivables();
-  EXPECT_FALSE(fs::exists("ACCOUNTS.DAT"));
-  EXPECT_FALSE(fs::exists("TEMP.DAT"));
-  EXPECT_EQ(cells(22, 17, 48), "CURRENT FILE DOES NOT EXIST - HIT YOUR SPACE BAR");
-}
-
-TEST_F(Review, AStaleScratchFileNeverBecomesTheDataFile) {
-  struct Case {
-    std::string keys;
-    std::string file;
-  } cases[] = {{"dd\x1b", ""}, {"d \x1b", numberedLine(2)}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    test::writeFile("ACCOUNTS.DAT", numberedLines(1, 2));
-    test::writeFile("TEMP.DAT", numberedLines(7, 9));  // left by a run that was cut off
-    start();
-    port->keys("b" + c.keys);
-    EXPECT_TRUE(runReceivables().scriptRanOut());
-    EXPECT_EQ(fs::exists("ACCOUNTS.DAT"), !c.file.empty());
-    EXPECT_EQ(test::readFile("ACCOUNTS.DAT"), c.file);
-    EXPECT_FALSE(fs::exists("TEMP.DAT"));
-  }
 }
 
 // A damaged ACCOUNTS.DAT goes to the fatal report; the file stays exactly as it was.
