@@ -105,13 +105,15 @@ class CrashStates : public ::testing::Test {
     std::size_t states = 0;
     std::size_t lost = 0;        // a confirmed record gone, a record cut short taken, old data gone
     std::size_t unreported = 0;  // a data file that cannot be read without the report saying so
-    std::size_t reported = 0;    // a last line cut short, named by the report; nothing confirmed in it
+    std::size_t reported =
+        0;  // a last line cut short, named by the report; nothing confirmed in it
   };
 
   // Runs the protocol recorded, then judges every crash state: judge says what is wrong ("" when
   // nothing) given the folder laid out and the confirmations made.
-  Figures replay(const char* protocol, const std::function<void(test::RecordingFiles&)>& run,
-                 const std::function<std::string(const test::Folder&, int confirmed, Figures&)>& judge) {
+  Figures replay(
+      const char* protocol, const std::function<void(test::RecordingFiles&)>& run,
+      const std::function<std::string(const test::Folder&, int confirmed, Figures&)>& judge) {
     test::RecordingFiles rec;
     con::setFileSystem(&rec);
     run(rec);
@@ -126,8 +128,10 @@ class CrashStates : public ::testing::Test {
         if (f.lost <= 3) ADD_FAILURE() << protocol << ", " << confirmed << " confirmed: " << wrong;
       }
     });
-    std::printf("%-28s %5zu crash states: %zu lost, %zu unreadable unreported, %zu cut-short last lines reported\n",
-                protocol, f.states, f.lost, f.unreported, f.reported);
+    std::printf(
+        "%-28s %5zu crash states: %zu lost, %zu unreadable unreported, %zu cut-short last lines "
+        "reported\n",
+        protocol, f.states, f.lost, f.unreported, f.reported);
     return f;
   }
 
@@ -147,17 +151,20 @@ class CrashStates : public ::testing::Test {
       const std::size_t end = bytes.rfind('\n');
       if (r.reported != con::err::InputPastEnd || end == bytes.size() - 1) {
         ++f.unreported;
-        return std::string(name) + " cannot be read (console error " + std::to_string(r.reported) + ")";
+        return std::string(name) + " cannot be read (console error " + std::to_string(r.reported) +
+               ")";
       }
       // Only a last line without its line end: the lines before it must hold what was confirmed.
       test::writeFile(name, bytes.substr(0, end == std::string::npos ? 0 : end + 1));
-      if (!acceptable(read(name, lines))) return std::string(name) + ": the lines before a cut-short one are wrong";
+      if (!acceptable(read(name, lines)))
+        return std::string(name) + ": the lines before a cut-short one are wrong";
       ++f.reported;
       return {};
     }
     if (!acceptable(r)) {
-      return std::string(name) + (r.missing ? " is missing" : " holds " + std::to_string(r.records.size()) +
-                                                                   " records that were never confirmed together");
+      return std::string(name) + (r.missing ? " is missing"
+                                            : " holds " + std::to_string(r.records.size()) +
+                                                  " records that were never confirmed together");
     }
     return {};
   }
@@ -168,7 +175,8 @@ class CrashStates : public ::testing::Test {
 };
 
 // The first records of `all`, from `from` records on.
-std::vector<std::optional<Records>> prefixes(const Records& all, std::size_t from, const Records& before = {}) {
+std::vector<std::optional<Records>> prefixes(const Records& all, std::size_t from,
+                                             const Records& before = {}) {
   std::vector<std::optional<Records>> out;
   for (std::size_t k = from; k <= all.size(); ++k) {
     Records r = before;
@@ -218,7 +226,8 @@ TEST_F(CrashStates, AppendingLosesNothingConfirmedAndNeverTakesALineCutShort) {
   } cases[] = {
       {"C (append)", linesOf(kForm, kOld)},
       {"C after an end marker", linesOf(kForm, kOld) + "\x1a"},
-      {"C after a marker ending a line", linesOf(kForm, kOld).substr(0, linesOf(kForm, kOld).size() - 2) + "\x1a"},
+      {"C after a marker ending a line",
+       linesOf(kForm, kOld).substr(0, linesOf(kForm, kOld).size() - 2) + "\x1a"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.protocol);
@@ -235,7 +244,8 @@ TEST_F(CrashStates, AppendingLosesNothingConfirmedAndNeverTakesALineCutShort) {
           con::closeAll();
         },
         [&](const test::Folder&, int confirmed, Figures& fig) {
-          return judgeRecords(kData, prefixes(kNew, static_cast<std::size_t>(confirmed), kOld), {&kForm}, fig);
+          return judgeRecords(kData, prefixes(kNew, static_cast<std::size_t>(confirmed), kOld),
+                              {&kForm}, fig);
         });
     EXPECT_EQ(f.lost, 0u);
     EXPECT_EQ(f.unreported, 0u);
@@ -281,14 +291,34 @@ TEST_F(CrashStates, TheReviewsRewriteAndDeleteAllGiveTheOldFileOrTheNewOne) {
 TEST_F(CrashStates, TheStatementIsAlwaysTheOldOneOrTheNewOneAndTheOldOneIsKept) {
   const char* misc = "MISC.DAT";
   const Values oldCategories{1.0, 2.0, 3.0, 4.0, 5.0, 6.0};
-  Values oldItems{std::string("BOAT"), 10.0, std::string(""), 0.0, std::string(""), 0.0, std::string(""), 0.0,
-                  std::string(""), 0.0, 31.0};
+  Values oldItems{std::string("BOAT"),
+                  10.0,
+                  std::string(""),
+                  0.0,
+                  std::string(""),
+                  0.0,
+                  std::string(""),
+                  0.0,
+                  std::string(""),
+                  0.0,
+                  31.0};
   const Values newCategories{10.0, 20.0, 30.0, 40.0, 50.0, 60.0};
-  Values newItems{std::string("PIANO"), 700.0, std::string("HARP"), 8.5, std::string(""), 0.0, std::string(""),
-                  0.0, std::string(""), 0.0, 0.0};
-  const std::string old = linesOf(chattels::kCategoryForm, {oldCategories}) + linesOf(chattels::kItemsForm, {oldItems});
+  Values newItems{std::string("PIANO"),
+                  700.0,
+                  std::string("HARP"),
+                  8.5,
+                  std::string(""),
+                  0.0,
+                  std::string(""),
+                  0.0,
+                  std::string(""),
+                  0.0,
+                  0.0};
+  const std::string old =
+      linesOf(chattels::kCategoryForm, {oldCategories}) + linesOf(chattels::kItemsForm, {oldItems});
   Values finished = newItems;
-  finished[chattels::kGrandTotal] = chattels::grandTotal(chattels::categorySum(newCategories), newItems);
+  finished[chattels::kGrandTotal] =
+      chattels::grandTotal(chattels::categorySum(newCategories), newItems);
   const std::vector<const forms::Form*> lines{&chattels::kCategoryForm, &chattels::kItemsForm};
 
   const struct {
@@ -330,7 +360,8 @@ TEST_F(CrashStates, KeepingTheBackupNeverTouchesTheDataFileAndLeavesOneWholeGene
   const std::string older = "an older generation\r\n";
   lay({{kData, old}, {kBackup, older}});
   const Figures f = replay(
-      "the backup", [&](test::RecordingFiles& rec) {
+      "the backup",
+      [&](test::RecordingFiles& rec) {
         con::keepBackup(kData);
         rec.confirmed();
       },

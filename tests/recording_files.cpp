@@ -13,8 +13,8 @@ namespace test {
 
 namespace {
 
-FileOp op(FileOp::Kind kind, int file = -1, std::string name = {}, std::string to = {}, off_t at = 0,
-          std::string bytes = {}) {
+FileOp op(FileOp::Kind kind, int file = -1, std::string name = {}, std::string to = {},
+          off_t at = 0, std::string bytes = {}) {
   return FileOp{kind, file, std::move(name), std::move(to), at, std::move(bytes)};
 }
 
@@ -35,7 +35,7 @@ RecordingFiles::RecordingFiles() {
   DIR* dir = ::opendir(".");
   if (!dir) return;
   while (const dirent* entry = ::readdir(dir)) {
-    struct stat st{};
+    struct stat st {};
     if (::lstat(entry->d_name, &st) != 0 || !S_ISREG(st.st_mode)) continue;
     std::ifstream in(entry->d_name, std::ios::binary);
     std::stringstream bytes;
@@ -54,11 +54,11 @@ int RecordingFiles::fileOf(int fd) {
 }
 
 int RecordingFiles::open(const char* path, int flags, mode_t mode) {
-  struct stat before{};
+  struct stat before {};
   const bool existed = ::lstat(path, &before) == 0;
   const int fd = FileSystem::open(path, flags, mode);
   if (fd < 0) return fd;
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd, &st) != 0) return fd;
   if (S_ISDIR(st.st_mode)) {
     folderFds_.insert(fd);
@@ -88,7 +88,7 @@ int RecordingFiles::close(int fd) {
 ssize_t RecordingFiles::write(int fd, const void* bytes, std::size_t size) {
   off_t at = ::lseek(fd, 0, SEEK_CUR);
   if (appendFds_.count(fd)) {
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) == 0) at = st.st_size;
   }
   const ssize_t n = FileSystem::write(fd, bytes, size);
@@ -121,13 +121,14 @@ int RecordingFiles::fdatasync(int fd) {
 
 int RecordingFiles::ftruncate(int fd, off_t length) {
   const int r = FileSystem::ftruncate(fd, length);
-  if (r == 0 && fileOf(fd) >= 0) ops_.push_back(op(FileOp::Kind::Truncate, fileOf(fd), {}, {}, length));
+  if (r == 0 && fileOf(fd) >= 0)
+    ops_.push_back(op(FileOp::Kind::Truncate, fileOf(fd), {}, {}, length));
   return r;
 }
 
 // The file a name stands for now (-1: none the recording knows).
 int RecordingFiles::fileNamed(const char* path) const {
-  struct stat st{};
+  struct stat st {};
   if (::lstat(path, &st) != 0) return -1;
   auto f = byInode_.find(st.st_ino);
   return f == byInode_.end() ? -1 : f->second;
@@ -163,7 +164,9 @@ void apply(Disk& disk, const FileOp& op) {
       bytes.replace(at, op.bytes.size(), op.bytes);
       break;
     }
-    case FileOp::Kind::Truncate: disk.files[op.file].resize(static_cast<std::size_t>(op.at), '\0'); break;
+    case FileOp::Kind::Truncate:
+      disk.files[op.file].resize(static_cast<std::size_t>(op.at), '\0');
+      break;
     case FileOp::Kind::Rename: {
       // The new name stands for the file renamed, even where the making of its old name was lost.
       if (op.name == op.to) break;
@@ -177,7 +180,8 @@ void apply(Disk& disk, const FileOp& op) {
       if (named != disk.names.end() && named->second == op.file) disk.names.erase(named);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -225,14 +229,16 @@ std::set<std::string> contentsAfter(const std::string& synced, const std::vector
 
 std::string keyOf(const Folder& folder, int confirmed) {
   std::string key = std::to_string(confirmed);
-  for (const auto& [name, bytes] : folder) key += '\0' + name + '\0' + std::to_string(bytes.size()) + '\0' + bytes;
+  for (const auto& [name, bytes] : folder)
+    key += '\0' + name + '\0' + std::to_string(bytes.size()) + '\0' + bytes;
   return key;
 }
 
 }  // namespace
 
-std::size_t forEachCrashState(const RecordingFiles& recording,
-                              const std::function<void(const Folder& files, int confirmed)>& visit) {
+std::size_t forEachCrashState(
+    const RecordingFiles& recording,
+    const std::function<void(const Folder& files, int confirmed)>& visit) {
   Disk lasting = recording.start();  // what a crash keeps for certain
   Disk now = recording.start();      // what the running program sees
   std::map<int, std::vector<FileOp>> pendingData;
@@ -256,7 +262,8 @@ std::size_t forEachCrashState(const RecordingFiles& recording,
       std::vector<std::size_t> pick(choices.size(), 0);
       for (;;) {
         Disk state = names;
-        for (std::size_t c = 0; c < choices.size(); ++c) state.files[choices[c].first] = choices[c].second[pick[c]];
+        for (std::size_t c = 0; c < choices.size(); ++c)
+          state.files[choices[c].first] = choices[c].second[pick[c]];
         const Folder folder = state.folder();
         if (seen.insert(keyOf(folder, confirmed)).second) visit(folder, confirmed);
         std::size_t c = 0;
@@ -274,9 +281,13 @@ std::size_t forEachCrashState(const RecordingFiles& recording,
         pendingNames.push_back(op);
         break;
       case FileOp::Kind::Rename:
-      case FileOp::Kind::Unlink: pendingNames.push_back(op); break;
+      case FileOp::Kind::Unlink:
+        pendingNames.push_back(op);
+        break;
       case FileOp::Kind::Write:
-      case FileOp::Kind::Truncate: pendingData[op.file].push_back(op); break;
+      case FileOp::Kind::Truncate:
+        pendingData[op.file].push_back(op);
+        break;
       case FileOp::Kind::Sync:
         lasting.files[op.file] = now.files[op.file];
         pendingData.erase(op.file);
@@ -285,7 +296,9 @@ std::size_t forEachCrashState(const RecordingFiles& recording,
         lasting.names = now.names;
         pendingNames.clear();
         break;
-      case FileOp::Kind::Confirmed: ++confirmed; break;
+      case FileOp::Kind::Confirmed:
+        ++confirmed;
+        break;
     }
   }
   return seen.size();

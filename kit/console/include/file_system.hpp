@@ -5,10 +5,9 @@
 // makes (a recording layer replays each crash state a file protocol can leave behind). Programs
 // never set it.
 //
-//   class Recording : public con::FileSystem { ssize_t write(...) override { ...; return FileSystem::write(...); } };
-//   Recording rec;
-//   con::setFileSystem(&rec);  // ... the file protocol ...
-//   con::setFileSystem(nullptr);
+//   class Recording : public con::FileSystem { ssize_t write(...) override { ...; return
+//   FileSystem::write(...); } }; Recording rec; con::setFileSystem(&rec);  // ... the file protocol
+//   ... con::setFileSystem(nullptr);
 #pragma once
 
 #include <sys/stat.h>
