@@ -594,8 +594,9 @@ void writeLineBytes(int number, std::string_view bytes) {
   if (error == 0) error = syncData(f->fd);
   if (error != 0) {
     cutBack(f->fd, done);
+    // Named as it is: a new file still under the scratch name has not replaced the data file yet.
     return fail(codeFor(error) == err::FileNotFound ? err::DeviceIO : codeFor(error), "writing a record",
-                f->replaces.empty() ? f->name : f->replaces, reasonFor(error));
+                f->name, reasonFor(error));
   }
   if (!f->replaces.empty()) {
     if (!takeName(*f)) return;
