@@ -36,7 +36,7 @@ if fuzzer_builds; then
         -DVELMORA_FUZZ=ON -DVELMORA_TESTS=OFF -DVELMORA_WERROR=ON >/dev/null
   cmake --build "$dir" -j "$jobs" --target fuzz_targets
   echo "== fuzz (30 s each)"
-  for target in key_decoder record_reader number_text; do
+  for target in key_decoder record_reader number_text form_reader statement command_line line_editor; do
     work="$(mktemp -d)"
     # New inputs go to the scratch directory; the seeds in fuzz/corpus are only read.
     if ! "$dir/fuzz/${target}_fuzz" -max_total_time=30 -print_final_stats=1 -artifact_prefix="$here/build/" \

@@ -2,7 +2,7 @@
 // the first full screen (the console demo, and a record program menu when the shell demo is
 // built), bytes for one changed cell, how long a lone Esc takes to reach the program (against an
 // ordinary key), and CPU used while idle. Also the screen writer alone on every screen picture,
-// with and without the terminal's repeat (rep), against the fewest bytes a row-by-row drawing needs.
+// against the fewest bytes a row-by-row drawing needs with one-byte repeats.
 //
 //   terminal_bench [--idle-seconds N]
 #include <algorithm>
@@ -64,6 +64,21 @@ std::vector<double> keyLatency(e2e::PtySession& s, const std::string& key, const
   return ms;
 }
 
+// The shortest move between two cells with autowrap off: the full address, or a horizontal step
+// (CR, backspaces, CUF, CUB, CHA, CR and CUF) with a vertical one (line feeds, CUD, CUU, VPA).
+int moveBytes(int fromRow, int fromCol, int row, int col) {
+  auto digits = [](int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; };
+  auto csi = [&](int n) { return 3 + (n == 1 ? 0 : digits(n)); };
+  const int cup = row == 1 && col == 1 ? 3 : 3 + digits(row) + (col == 1 ? 0 : 1 + digits(col));
+  const int dr = row - fromRow, dc = col - fromCol;
+  int v = 0, h = 0;
+  if (dr > 0) v = std::min({dr, csi(dr), csi(row)});
+  if (dr < 0) v = std::min(csi(-dr), csi(row));
+  if (dc > 0) h = std::min(csi(dc), csi(col));
+  if (dc < 0) h = std::min({-dc, csi(-dc), csi(col), col == 1 ? 1 : 1 + csi(col - 1)});
+  return std::min(cup, v + h);
+}
+
 // The fewest bytes that draw a screen row by row from a cleared one, as a yardstick for the
 // writer: the clear (in the best background), then each run of one glyph in one colour that the
 // clear did not already draw, its glyph (repeated with rep where it is one byte and that is shorter), the shortest
@@ -94,12 +109,7 @@ std::size_t floorBytes(const con::Screen& s, bool repeat) {
                (blank(cell) ? blank(s[r][c + n]) && s[r][c + n].bg == cell.bg : s[r][c + n] == cell)) {
           ++n;
         }
-        if (row != r + 1 || col != c + 1) {
-          std::size_t move = 4 + digits(r + 1) + digits(c + 1);
-          if (row == r + 1 && col < c + 1) move = std::min<std::size_t>(move, csi(c + 1 - col));
-          if (row + 1 == r + 1) move = std::min<std::size_t>(move, 2 + (c > 0 ? csi(c) : 0));
-          bytes += move;
-        }
+        if (row != r + 1 || col != c + 1) bytes += static_cast<std::size_t>(moveBytes(row, col, r + 1, c + 1));
         int changes = 0;
         if (!blank(cell) && (cell.fg & 15) != fg) changes += 2;
         if ((cell.bg & 7) != bg) changes += 2;
@@ -111,10 +121,10 @@ std::size_t floorBytes(const con::Screen& s, bool repeat) {
         }
         bg = cell.bg & 7;
         int g = glyphBytes(cell);
-        // Only a glyph of one byte can be repeated (multiplexers repeat no multi-byte character).
+        // Only a glyph of one byte is counted as repeated: no terminal repeats more reliably.
         bytes += static_cast<std::size_t>(repeat && n > 1 && g == 1 ? std::min(n * g, g + csi(n - 1)) : n * g);
         row = r + 1;
-        col = c + n + 1;
+        col = std::min(c + n + 1, con::kCols);  // autowrap off: the cursor stays on the last column
         c += n;
       }
     }
@@ -137,36 +147,28 @@ int main(int argc, char** argv) {
     std::printf("  console demo, %-14s %6zu\n", mode, firstScreenBytes(CONSOLE_DEMO, ct, "q quit"));
   }
 
-  std::printf("Screen writer alone, every screen picture, 16 colours, bytes: without rep, with\n"
-              "rep, and the row-by-row floor with rep (target: within 10%% of the floor):\n");
+  std::printf("Screen writer alone, every screen picture, 16 colours, bytes: the writer (no repeat),\n"
+              "the row-by-row floor with one-byte repeats (target: within 3%% of the floor):\n");
   for (const char* name : {"chattels-menu", "creditors-menu", "lenders-menu", "receivables-menu",
                            "chattels-work", "creditors-work", "lenders-work", "receivables-work",
                            "creditors-entry-form", "lenders-entry-form", "creditors-review",
-                           "lenders-review"}) {
+                           "lenders-review", "guidebook-title", "guidebook-menu", "guidebook-page"}) {
     auto s = test::goldenScreen(name);
     if (!s) continue;
-    std::size_t bytes[2];
-    for (bool repeat : {false, true}) {
-      con::term::WriterOptions o;
-      o.repeat = repeat;
-      con::term::ScreenWriter w(o);
-      bytes[repeat] = w.render(*s, 1, 1, false).size();
-    }
-    std::size_t floor = floorBytes(*s, true);
-    bool met = bytes[1] * 10 <= floor * 11;
-    std::printf("  %-22s %6zu %6zu %6zu  %+5.1f%%  %s\n", name, bytes[0], bytes[1], floor,
-                100.0 * (static_cast<double>(bytes[1]) / static_cast<double>(floor) - 1), met ? "met" : "MISSED");
+    const std::size_t bytes = con::term::ScreenWriter().render(*s, 1, 1, false).size();
+    const std::size_t floor = floorBytes(*s, true);
+    const bool met = bytes * 100 <= floor * 103;
+    std::printf("  %-22s %6zu %6zu  %+5.1f%%  %s\n", name, bytes, floor,
+                100.0 * (static_cast<double>(bytes) / static_cast<double>(floor) - 1), met ? "met" : "MISSED");
   }
-  std::printf("  creditors-menu with rep, 24-bit and 8 colours; narrow (a locale without UTF-8):");
+  std::printf("  creditors-menu, 24-bit and 8 colours; narrow (a locale without UTF-8):");
   if (auto s = test::goldenScreen("creditors-menu")) {
     for (auto mode : {con::term::ColorMode::TrueColor, con::term::ColorMode::Indexed8}) {
       con::term::WriterOptions o;
       o.colors = mode;
-      o.repeat = true;
       std::printf(" %zu", con::term::ScreenWriter(o).render(*s, 1, 1, false).size());
     }
     con::term::WriterOptions narrow;
-    narrow.repeat = true;
     narrow.narrow = true;
     narrow.enterLineDrawing = "\x1b(0";
     narrow.exitLineDrawing = "\x1b(B";

@@ -5,8 +5,9 @@
 int main(int argc, char** argv) {
   static const con::ProgramInfo info{
       "chattels",
-      "Keeps one statement of your miscellaneous personal property: an amount for each of six\n"
-      "categories, up to five items of your own with an amount each, and their grand total.",
+      "Keeps one statement of your miscellaneous personal property: an amount for each\n"
+      "of six categories, up to five items of your own with an amount each, and their\n"
+      "grand total.",
       "MISC.DAT",
       "  At the menu (letters in either case):\n"
       "  A      enter a new statement; F at its end replaces the data file\n"
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
       "  F      on the other-items screen: write the statement and return to the menu\n"
       "  In the review:\n"
       "  C      correct the screen shown; any other key leaves the category screen\n"
-      "  Esc    on the other-items screen: write the statement back and return to the menu\n"
+      "  Esc    on the other-items screen: write the statement back, return to the menu\n"
       "  Anywhere:\n"
       "  Ctrl-C interrupts (exit status 130); Ctrl-Z suspends; Ctrl-\\ quits\n"};
   static const kit::ProgramConfig config = chattels::programConfig();

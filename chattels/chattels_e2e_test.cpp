@@ -104,4 +104,37 @@ TEST_F(ChattelsEndToEnd, KilledBetweenTAndFLeavesTheOldStatementAsItWas) {
   EXPECT_EQ(file("TEMP.DAT"), "100,200,300,400,500,600\r\n") << "T had written the category line";
 }
 
+// Keys no prompt names, as terminals send them (Alt+X the old way and as a "CSI u" report, F13):
+// keys all the same. The menu answers them with the wrong-key tune (a bell on a terminal); a
+// correction stop and the review's category prompt move on.
+TEST_F(ChattelsEndToEnd, KeysWithoutADosCodeAreKeysAtEveryKindOfPrompt) {
+  for (const std::string key : {"\x1bx", "\x1b[120;3u", "\x1b[25~"}) {
+    SCOPED_TRACE(key.substr(1));
+    test::writeFile((dir.path() / "MISC.DAT").string(), kOld);
+    e2e::PtySession s(launch());
+    expectText(s, "A  - ENTER INFORMATION");
+    s.settle();
+    const std::string menu = s.screen().dump();
+    int bells = s.screen().bells();
+    s.send(key);
+    ASSERT_TRUE(s.waitFor([&](const e2e::VirtualScreen& v) { return v.bells() > bells; }))
+        << "the wrong-key tune";
+    s.settle();
+    EXPECT_EQ(s.screen().dump(), menu) << "the menu stays as it was";
+
+    s.send("b");
+    expectText(s, "SPACE BAR = REVIEW ANOTHER");
+    s.send("c");
+    expectText(s, "ENTER KEY = EDIT FIELD");
+    s.send(key + std::string(5, ' '));  // the six stops of the category screen
+    expectText(s, "SPACE BAR = REVIEW ANOTHER");
+    s.send(key);
+    expectText(s, "ALL OTHER PERSONAL PROPERTY");
+    expectText(s, "ESC = RETURN TO MENU");
+    s.send("\x1b");
+    expectText(s, "A  - ENTER INFORMATION");
+    EXPECT_EQ(file("MISC.DAT"), kOld) << "nothing changed";
+  }
+}
+
 }  // namespace

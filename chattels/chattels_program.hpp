@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ent_misc.hpp"
-#include "programs.hpp"
+#include "chattels_texts.hpp"
 #include "rev_misc.hpp"
 #include "shell.hpp"
 
@@ -11,7 +11,7 @@ namespace chattels {
 
 inline kit::ProgramConfig programConfig() {
   return kit::ProgramConfig{
-      kit::kChattels,
+      kProgramTexts,
       [](std::string_view) { enterStatement(); },
       [] { reviewStatement(); },
   };

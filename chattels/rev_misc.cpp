@@ -6,7 +6,7 @@
 #include "colors.hpp"
 #include "console.hpp"
 #include "layout.hpp"
-#include "programs.hpp"
+#include "chattels_texts.hpp"
 #include "property_form.hpp"
 #include "record_file.hpp"
 #include "shell.hpp"
@@ -38,10 +38,13 @@ void showItems(const forms::Values& items) {
 
 void reviewStatement() {
   con::openForInput(forms::kDataFileNumber, kDataFile);
-  kit::drawWorkScreen(kit::kChattels.workBackground, kit::clockText());
+  kit::drawWorkScreen(kProgramTexts.workBackground);
   forms::drawTitleBar(kTitleBar);
   drawCategoryLabels();
+  // The whole statement is read before the first key: a damaged MISC.DAT is reported before any
+  // correction is typed, and before TEMP.DAT is made.
   forms::Values categories = readCategoryLine();
+  forms::Values items = readItemsLine();
   forms::showRecord(kCategoryForm, categories);
 
   // Every key but C moves on: the category screen cannot be left without going to the next.
@@ -52,7 +55,6 @@ void reviewStatement() {
   forms::put(kWorkTop, kWorkLeft, White, Black, std::string(61, ' '));
   forms::put(kWorkTop, 12, White, Black, kReviewItemsHeading);
   forms::drawLabels(kItemsForm);
-  forms::Values items = readItemsLine();
   showItems(items);
 
   forms::waitAtPrompt({.bar = kReviewItemsBar, .leaving = {con::key::Esc}}, kItemsForm, items);

@@ -31,7 +31,7 @@ TEST_F(Review, EveryWayOutWritesTheStatementAnewWithTheTotalRecomputed) {
       {"Esc at the category prompt moves on; Esc saves", kHomeFile, "\x1b\x1b"},
       {"a letter or an extended key moves on", kHomeFile, "x\x1b"},
       {"a wrong stored total is mended", kWrongTotal, " \x1b"},
-      {"lines after the second are dropped", kHomeFile + "\"EXTRA\",1\r\n2,3\r\n", " \x1b"},
+      {"empty lines and an end marker after the second are dropped", kHomeFile + "\r\n \r\n\x1a", " \x1b"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -147,37 +147,46 @@ TEST_F(Review, OnlyCAndEscAnswerTheOtherItemsPrompt) {
   EXPECT_EQ(test::readFile("MISC.DAT"), kHomeFile);
 }
 
-// A statement cut short or not understood ends in the fatal report; MISC.DAT stays as it was.
+// A statement cut short, not understood or followed by more than empty lines ends in the fatal
+// report as soon as the review starts, before a correction is typed; MISC.DAT stays as it was, no
+// TEMP.DAT is made, and standard error says where MISC.DAT is damaged and how.
 TEST_F(Review, AShortOrDamagedStatementEndsInTheFatalReportWithMiscDatUnchanged) {
+  const std::string items = kHomeFile.substr(kHomeFile.find('\n') + 1);
+  const std::string cutShort =
+      "a record cut short: the file ends after this line, where the record's next item should be";
   struct Case {
     std::string name;
     std::string stored;
-    std::string keys;   // after B
     std::string code;
-    std::string scratch;  // TEMP.DAT afterwards; "-" for none
+    std::string report;  // after "MISC.DAT: reading line "
   } cases[] = {
-      {"empty", "", "", "62", "-"},
-      {"category line cut short", "1,2,3\r\n" + kHomeFile.substr(kHomeFile.find('\n') + 1), "", "13", "-"},
-      {"only the category line", "1,2,3,4,5,6\r\n", " ", "62", "1,2,3,4,5,6\r\n"},
-      {"items line cut short", "1,2,3,4,5,6\r\n\"A\",1,\"B\"\r\n", " ", "62", "1,2,3,4,5,6\r\n"},
-      {"a letter where an amount stands", "1,2,X,4,5,6\r\n" + kHomeFile.substr(kHomeFile.find('\n') + 1), "", "13", "-"},
+      {"empty", "", "62", "1: no record: the file holds nothing but empty lines"},
+      {"only empty lines", "\r\n\r\n", "62", "1: no record: the file holds nothing but empty lines"},
+      {"category line cut short", "1,2,3\r\n" + items, "13", "2: a text in quotation marks where a number belongs"},
+      {"only the category line", "1,2,3,4,5,6\r\n", "62", "1: " + cutShort},
+      {"items line cut short", "1,2,3,4,5,6\r\n\"A\",1,\"B\"\r\n", "62", "2: " + cutShort},
+      {"a letter where an amount stands", "1,2,X,4,5,6\r\n" + items, "13", "1: not a number: X"},
+      {"a third line", kHomeFile + "\"EXTRA\",1\r\n2,3\r\n", "13",
+       "3: more after the file's last record (only empty lines may follow it)"},
+      {"more after empty lines", kHomeFile + "\r\n\r\n7\r\n", "13",
+       "5: more after the file's last record (only empty lines may follow it)"},
+      {"an end marker with more after it", kHomeFile + "\x1a\r\n", "62",
+       "3: an end marker (Ctrl-Z) with more of the file after it"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove("TEMP.DAT");
     test::writeFile("MISC.DAT", c.stored);
     start();
-    port->keys("b" + c.keys);
+    port->keys("b");
     test::RunEnd end = runChattels();
     EXPECT_TRUE(end.ended);
     EXPECT_NE(end.status, 0);
     EXPECT_EQ(reportedCode(), c.code);
     EXPECT_EQ(cells(2, 1, 23), " NOTIFY KESTRAL  <---- ");
+    EXPECT_EQ(end.message, "SAVE THIS NUMBER - " + c.code + "\nNOTIFY KESTRAL\nMISC.DAT: reading line " + c.report);
     EXPECT_EQ(test::readFile("MISC.DAT"), c.stored);
-    EXPECT_EQ(fs::exists("TEMP.DAT"), c.scratch != "-");
-    if (c.scratch != "-") {
-      EXPECT_EQ(test::readFile("TEMP.DAT"), c.scratch);
-    }
+    EXPECT_FALSE(fs::exists("TEMP.DAT"));
   }
 }
 

@@ -3,6 +3,7 @@
 #include "console.hpp"
 #include "property_form.hpp"
 #include "record_file.hpp"
+#include "recordline.hpp"
 
 namespace chattels {
 
@@ -35,6 +36,10 @@ void finishStatement(forms::Values& items, double categorySum, OldStatement old)
 
 forms::Values readCategoryLine() { return forms::readRecordLine(forms::kDataFileNumber, kCategoryForm); }
 
-forms::Values readItemsLine() { return forms::readRecordLine(forms::kDataFileNumber, kItemsForm); }
+forms::Values readItemsLine() {
+  forms::Values items = forms::readRecordLine(forms::kDataFileNumber, kItemsForm);
+  kit::expectEndOfRecords(forms::kDataFileNumber);
+  return items;
+}
 
 }  // namespace chattels

@@ -11,11 +11,11 @@
 #include <string_view>
 
 #include "forms.hpp"
-#include "programs.hpp"
+#include "chattels_texts.hpp"
 
 namespace chattels {
 
-inline constexpr std::string_view kDataFile = kit::kChattels.dataFile;
+inline constexpr std::string_view kDataFile = kProgramTexts.dataFile;
 
 // The category amounts added in order.
 double categorySum(const forms::Values& categories);
@@ -38,8 +38,9 @@ enum class OldStatement { KeptAsBackup, Replaced };
 void finishStatement(forms::Values& items, double categorySum, OldStatement old);
 
 // The lines of MISC.DAT opened as the data file; a line cut short or an amount that is not a number
-// ends in the fatal report, never in a half-understood statement. Lines after the second are never
-// read.
+// ends in the fatal report, never in a half-understood statement. After the items line only empty
+// lines and a final Ctrl-Z may follow: anything more is a damaged file too, since the rewrite
+// would drop it unseen.
 forms::Values readCategoryLine();
 forms::Values readItemsLine();
 

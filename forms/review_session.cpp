@@ -7,6 +7,7 @@
 #include "backdrops.hpp"
 #include "layout.hpp"
 #include "record_file.hpp"
+#include "recordline.hpp"
 #include "shell.hpp"
 #include "tones.hpp"
 
@@ -47,11 +48,11 @@ void runReview(const ReviewProgram& program) {
   CarryOver kept(form);
   const bool computes = hasComputed(form);
   con::openForInput(kDataFileNumber, program.program.dataFile);
-  kit::drawWorkScreen(program.program.workBackground, kit::clockText());
+  kit::drawWorkScreen(program.program.workBackground);
   drawTitleBar(program.titleBar);
   drawLabels(form);
   if (program.afterLabels) program.afterLabels();
-  while (!con::atEndOfFile(kDataFileNumber)) {
+  while (!kit::atEndOfRecords(kDataFileNumber)) {
     Values record = readRecordLine(kDataFileNumber, form);
     if (computes) recompute(form, record);
     showRecord(form, record);

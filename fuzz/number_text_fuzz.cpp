@@ -1,9 +1,12 @@
-// The number texts: every double written as number text reads back as itself; every typed amount
-// is a number that is written and read back; the print templates show the rounded value in full.
+// The number texts: every double is written with at most sixteen significant digits, rounded to
+// nearest wherever that text reads back and stays; every text written reads back, and the value
+// read is written as the same text (a file reviewed again and again never drifts); every typed
+// amount is such a number; the print templates show the rounded value in full.
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -18,13 +21,40 @@ void check(bool holds) {
   if (!holds) std::abort();
 }
 
-void writtenReadsBack(double value) {
+int significantDigits(const std::string& text) {
+  int digits = 0;
+  bool leading = true;
+  for (char c : text) {
+    if (c == 'E') break;
+    if (c < '0' || c > '9') continue;
+    if (c != '0') leading = false;
+    if (!leading) ++digits;
+  }
+  return digits;
+}
+
+// The sixteen-digit text as the C library rounds it, in the record's spelling.
+std::string roundedSixteen(double value) {
+  char printed[40];
+  std::snprintf(printed, sizeof printed, "%.16G", value);
+  std::string text = printed;
+  if (text.rfind("0.", 0) == 0) text.erase(0, 1);
+  if (text.rfind("-0.", 0) == 0) text.erase(1, 1);
+  return value == 0 ? "0" : text;
+}
+
+void writtenReadsBackAndStays(double value) {
   const std::string text = kit::numberText(value);
   check(!text.empty() && text.size() <= 24);
   check(text[0] != '+' && text.find_first_of(" ,e") == std::string::npos);
   check(text.rfind("0.", 0) != 0 && text.rfind("-0.", 0) != 0);
+  check(significantDigits(text) <= 16);
   const auto back = kit::numberValue(text);
-  check(back && *back == value);
+  check(back.has_value());
+  check(kit::numberText(*back) == text);
+  const std::string rounded = roundedSixteen(value);
+  const auto roundedBack = kit::numberValue(rounded);
+  if (roundedBack && roundedSixteen(*roundedBack) == rounded) check(text == rounded);
 }
 
 // The digits a template shows, as a number: the rounded value, whatever the field's width.
@@ -48,14 +78,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view typed(reinterpret_cast<const char*>(data), size);
   const double amount = forms::amountOf(typed);
   check(std::isfinite(amount) && amount >= 0);
-  writtenReadsBack(amount);
+  writtenReadsBackAndStays(amount);
   templateShowsTheRoundedValue(kit::kMoney, amount);
 
   if (size >= 8) {
     double value;
     std::memcpy(&value, data, sizeof value);
     if (std::isfinite(value)) {
-      writtenReadsBack(value);
+      writtenReadsBackAndStays(value);
       templateShowsTheRoundedValue(kit::kMoney, value);
       if (std::fabs(value) < 1e6) {
         templateShowsTheRoundedValue(" ##", value);

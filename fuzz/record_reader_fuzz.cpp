@@ -1,30 +1,20 @@
-// The record reader over a whole data file's bytes: whatever it reads before it stops, written
-// again by the record writer, reads back to the same values, with no console error. The first
-// four bytes give the record's layout (how many items, then two bits for each one's kind); the
-// rest is the file.
-#include <unistd.h>
-
+// The record reader over a whole data file's bytes: either every byte of the file is read (records,
+// then only empty lines and a final end marker) and the records, written again by the record
+// writer, read back to the same values; or the reader reports the file damaged, with its line. A
+// Ctrl-Z that more follows is never passed over. Whatever was read before a report can be written
+// too. The first four bytes give the record's layout (how many items, then two bits for each one's
+// kind); the rest is the file.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-#include <string>
+#include <string_view>
 #include <vector>
 
-#include "console.hpp"
-#include "recordline.hpp"
-#include "scripted_port.hpp"
+#include "fuzz_files.hpp"
 
 namespace {
 
-struct Damaged {
-  int code;
-};
-
-void check(bool holds) {
-  if (!holds) std::abort();
-}
+using fuzzing::check;
+using fuzzing::Damaged;
 
 using Layout = std::vector<kit::Item::Kind>;
 
@@ -46,7 +36,8 @@ std::vector<std::vector<kit::Item>> readAll(const char* name, const Layout& layo
   error = 0;
   try {
     con::openForInput(1, name);
-    while (!con::atEndOfFile(1)) records.push_back(readRecord(1, layout));
+    while (!kit::atEndOfRecords(1)) records.push_back(readRecord(1, layout));
+    check(con::nextByte(1) == -1);  // every byte read
   } catch (const Damaged& d) {
     error = d.code;
   }
@@ -61,19 +52,7 @@ bool same(const kit::Item& a, const kit::Item& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // In memory where there is a tmpfs: every file written is synced to the disk when it is closed.
-  char shm[] = "/dev/shm/velmora-fuzz-XXXXXX";
-  char tmp[] = "/tmp/velmora-fuzz-XXXXXX";
-  const char* dir = mkdtemp(shm);
-  if (!dir) dir = mkdtemp(tmp);
-  if (!dir || chdir(dir) != 0) std::abort();
-  static std::string made = dir;
-  std::atexit([] {
-    for (const char* name : {"IN.DAT", "OUT.DAT"}) ::unlink(name);
-    ::rmdir(made.c_str());
-  });
-  con::install(std::make_unique<con::ScriptedPort>(con::Clock::time_point{}));
-  con::setErrorHandler([](int code) { throw Damaged{code}; });
+  fuzzing::setUp({"IN.DAT", "OUT.DAT"});
   return 0;
 }
 
@@ -85,12 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const unsigned k = (kinds >> (i * 2)) & 3;
     layout.push_back(k == 1 ? kit::Item::Kind::Double : k == 2 ? kit::Item::Kind::Integer : kit::Item::Kind::Text);
   }
-  {
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen("IN.DAT", "wb"), std::fclose);
-    check(f && std::fwrite(data + 4, 1, size - 4, f.get()) == size - 4);
-  }
+  const std::string_view bytes(reinterpret_cast<const char*>(data + 4), size - 4);
+  fuzzing::writeBytes("IN.DAT", bytes);
   int error = 0;
   const auto records = readAll("IN.DAT", layout, error);
+  if (fuzzing::markerInside(bytes)) check(error != 0);
+  fuzzing::checkDamage(error, "IN.DAT", bytes);
 
   try {
     con::openFreshForOutput(2, "OUT.DAT");
@@ -101,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   con::closeAll();
 
   const auto again = readAll("OUT.DAT", layout, error);
-  check(error == 0);
+  check(error == 0 && !kit::takeDamage());
   check(again.size() == records.size());
   for (std::size_t r = 0; r < records.size(); ++r) {
     for (std::size_t i = 0; i < layout.size(); ++i) check(same(again[r][i], records[r][i]));

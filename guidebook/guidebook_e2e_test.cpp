@@ -151,6 +151,55 @@ TEST(GuidebookEndToEnd, MouseReportingIsOffAfterEveryWayOut) {
   }
 }
 
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
+TEST(GuidebookEndToEnd, MouseReportsAreAskedForOnceWhileEveryWaitWantsThem) {
+  // Every wait turns the reports off as it ends and on as the next begins: the terminal is told
+  // only when that changes what it does, with the next screen.
+  PtySession s(guidebook());
+  ASSERT_TRUE(shows(s, kTitlePrompt));
+  s.send("c");
+  ASSERT_TRUE(shows(s, kIntroHeader));
+  s.send(" ");
+  ASSERT_TRUE(shows(s, kMenuHeader));
+  s.send("e");
+  ASSERT_TRUE(shows(s, "PERSONAL ASSETS"));
+  s.send(" ");
+  ASSERT_TRUE(shows(s, kMenuHeader));
+  EXPECT_NE(s.screen().mouseMode(), 0);
+  EXPECT_EQ(count(s.output(), "\x1b[?1000h"), 1u);
+  EXPECT_EQ(count(s.output(), "\x1b[?1000l"), 0u);
+  s.send("xq");
+  ASSERT_TRUE(s.waitExit());
+  EXPECT_EQ(e2e::restoredProblems(s), "");
+}
+
+TEST(GuidebookEndToEnd, ADoubleClickGoesOnOnePage) {
+  // From the first page of the read-all chain, one click on "HIT SPACE BAR", then the same as a
+  // quick double click (both presses in one read): the second press was made before the next
+  // page's wait began, and is forgotten there.
+  auto pageAfter = [](const std::string& clicks) {
+    PtySession s(guidebook());
+    EXPECT_TRUE(shows(s, kTitlePrompt));
+    s.send("c ");
+    EXPECT_TRUE(shows(s, kMenuHeader));
+    s.send("a");
+    EXPECT_TRUE(shows(s, "HIT SPACE BAR"));
+    const std::string first = s.screen().text(8, 10, 62);
+    s.send(clicks);
+    EXPECT_TRUE(s.waitFor([&](const e2e::VirtualScreen& v) { return v.text(8, 10, 62) != first; }));
+    s.settle(300ms);
+    return s.screen().text(8, 10, 62);
+  };
+  const std::string once = pageAfter(sgrClick(20, 25));
+  EXPECT_EQ(pageAfter(sgrClick(20, 25) + sgrClick(20, 25)), once);
+  EXPECT_EQ(pageAfter(olderClick(20, 25) + olderClick(20, 25)), once);
+}
+
 TEST(GuidebookEndToEnd, AWaitUsesNoCpu) {
   PtySession s(guidebook());
   ASSERT_TRUE(shows(s, kTitlePrompt));

@@ -6,10 +6,10 @@
 int main(int argc, char** argv) {
   static const con::ProgramInfo info{
       "guidebook",
-      "The velmora suite's documentation reader: a title screen, a selection menu of topics\n"
-      "and one page per topic.",
+      "The velmora suite's documentation reader: a title screen, a selection menu of\n"
+      "topics and one page per topic.",
       "",
-      "  Letters work in either case; a click on a prompt or a menu line acts as its key.\n"
+      "  Letters work in either case; a click on a prompt or a menu line is its key.\n"
       "  C      at the title screen: go on to the introduction\n"
       "  A      in the menu: read every topic page, one after the other\n"
       "  B-W    in the menu: read that topic's page; any key then returns to the menu\n"

@@ -29,6 +29,9 @@ std::string upper(std::string key) {
 
 bool mouseReset() {
   con::setMouseReporting(false);
+  // Presses made before the reset are forgotten, even those the terminal has sent but no wait
+  // has taken yet: a double click acts once.
+  con::forgetMousePresses();
   g_driver = Driver{};
   g_driver.installed = con::mouseAvailable();
   return g_driver.installed;
@@ -94,6 +97,8 @@ Choice nextChoice(std::span<const Zone> zones) {
     // Blocks until the terminal has something: no polling while the reader is read.
     con::Event e = con::waitInput();
     if (e.kind == con::Event::Kind::Key) return Choice{upper(e.key), -1};
+    // Every key is a key here, a character no key stands for too: one that no wait names.
+    if (e.kind == con::Event::Kind::Refused) return Choice{con::key::Unnamed, -1};
     if (e.kind != con::Event::Kind::Mouse) continue;
     mousePressed(e.press);
     const LastPress p = mouseLastPress();

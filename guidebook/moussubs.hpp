@@ -18,7 +18,7 @@ namespace guide {
 // --- driver services ----------------------------------------------------------------------------
 
 // Presence test: true when the terminal reports mouse presses. Hides the pointer, frees its
-// ranges and forgets earlier presses.
+// ranges and forgets earlier presses, those the terminal has sent but no wait has taken included.
 bool mouseReset();
 void mouseShow();
 void mouseHide();
@@ -66,7 +66,9 @@ struct Choice {
 };
 
 // Blocks until a key comes or a press falls in one of the zones; presses elsewhere, and presses
-// the pointer cannot reach, are passed over. The pointer stays as it is: the wait hides it.
+// the pointer cannot reach, are passed over. A key and a press that came together: the key first.
+// A typed character that no key stands for is key::Unnamed. The pointer stays as it is: the
+// wait hides it.
 Choice nextChoice(std::span<const Zone> zones);
 
 }  // namespace guide

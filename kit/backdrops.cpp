@@ -13,9 +13,19 @@ namespace {
 
 using namespace con::color;
 
+// The clock as the screen shows it: a backdrop drawn again keeps it (the minute routine keeps it
+// right; before its first run the place is blank).
+std::string shownClock() {
+  std::string text;
+  const auto& row = con::screen()[layout::kClockRow - 1];
+  for (int i = 0; i < layout::kClockWidth; ++i) text += static_cast<char>(row[layout::kClockColumn - 1 + i].ch);
+  return text;
+}
+
 // The shaded background, the large panel, the title box with the suite's name, the date, the clock
 // and the work frame: what both backdrops share.
-void drawCommon(int background, std::string_view clockText) {
+void drawCommon(int background) {
+  const std::string clockText = shownClock();
   con::openScreen();
   con::clearScreen();
   const std::string shade(80, '\xB2');
@@ -54,8 +64,8 @@ constexpr Option kOptions[] = {
 
 }  // namespace
 
-void drawMenuScreen(bool hasAdd, std::string_view clockText) {
-  drawCommon(White, clockText);
+void drawMenuScreen(bool hasAdd) {
+  drawCommon(White);
   drawBox(9, 22, 38, 12, Black, White, Black, Black, 1, 0, 0);
   put(11, 22, Black, White, '\xC3' + std::string(36, '\xC4') + '\xB4');
   for (const Option& o : kOptions) {
@@ -66,8 +76,8 @@ void drawMenuScreen(bool hasAdd, std::string_view clockText) {
   }
 }
 
-void drawWorkScreen(int workBackground, std::string_view clockText) {
-  drawCommon(workBackground, clockText);
+void drawWorkScreen(int workBackground) {
+  drawCommon(workBackground);
   put(9, 9, BrightWhite, Black, '\xC3' + std::string(62, '\xC4') + '\xB4');
 }
 

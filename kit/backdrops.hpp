@@ -8,7 +8,7 @@
 namespace kit {
 
 // hasAdd: the menu offers C, append to the data file.
-void drawMenuScreen(bool hasAdd, std::string_view clockText);
-void drawWorkScreen(int workBackground, std::string_view clockText);
+void drawMenuScreen(bool hasAdd);
+void drawWorkScreen(int workBackground);
 
 }  // namespace kit

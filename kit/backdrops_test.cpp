@@ -76,33 +76,5 @@ TEST_F(DrawTest, ClearWorkAreaBlanksTheBodyAndTheMessageRow) {
   EXPECT_EQ(con::screen()[9][71], (con::Cell{' ', 14, 4})) << "column 72 is not touched";
 }
 
-// The whole menu and work screens of every program, as the user sees them at 9:05 AM.
-TEST_F(DrawTest, BackdropsOfEveryProgramMatchTheirPictures) {
-  struct Program {
-    const char* name;
-    ProgramTexts texts;
-  } programs[] = {{"chattels", kChattels}, {"receivables", kReceivables}, {"creditors", kCreditors}, {"lenders", kLenders}};
-  for (const Program& p : programs) {
-    start(con::localTime(1992, 12, 10, 9, 5));
-    port->keys("A");
-    ProgramConfig config{p.texts, [&](std::string_view) {
-                           EXPECT_EQ(test::compareGolden(std::string(p.name) + "-work"), "");
-                           throw con::ScriptEnd{};
-                         },
-                         [] {}};
-    try {
-      runShell(config);
-    } catch (const con::ScriptEnd&) {
-    }
-    start(con::localTime(1992, 12, 10, 9, 5));
-    try {
-      runShell(config);
-    } catch (const con::ScriptEnd&) {
-    }
-    EXPECT_EQ(test::compareGolden(std::string(p.name) + "-menu"), "");
-    EXPECT_EQ(test::cells(1, 1, 80), std::string(80, '\xB2')) << "nothing scrolled";
-  }
-}
-
 }  // namespace
 }  // namespace kit

@@ -11,5 +11,6 @@ inline constexpr int kWorkWidth = 62;       // columns 10-71
 inline constexpr int kMessageRow = 22;      // prompt bars, notes and notices
 inline constexpr int kClockRow = 5;         // the clock of the backdrops
 inline constexpr int kClockColumn = 65;
+inline constexpr int kClockWidth = 8;       // "12:07 AM"
 
 }  // namespace kit::layout

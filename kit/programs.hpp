@@ -1,4 +1,5 @@
-// What the four record programs' shells differ in: one row of constants each.
+// What the record programs' shells differ in: each program keeps its own row of these in its
+// folder and hands it to the shell and the sessions.
 #pragma once
 
 #include <string_view>
@@ -6,18 +7,13 @@
 namespace kit {
 
 struct ProgramTexts {
-  std::string_view categoryTitle;
+  std::string_view categoryTitle;  // on the menu, in red on row 10
   int titleColumn;
   std::string_view dataFile;
-  std::string_view parent;
+  std::string_view parent;      // the program started on Esc at the menu
   bool hasAdd;                  // menu option C, append to the data file
   int workBackground;           // background colour of the work screen's shading
   bool passesOverFileNotFound;  // console error 53 goes on instead of the fatal report
 };
-
-inline constexpr ProgramTexts kChattels{"MISCELLANEOUS PROPERTY", 30, "MISC.DAT", "ASSETS", false, 4, false};
-inline constexpr ProgramTexts kReceivables{"ACCOUNTS, LOANS, AND NOTES", 28, "ACCOUNTS.DAT", "ASSETS", true, 4, true};
-inline constexpr ProgramTexts kCreditors{"ANY OTHER CURRENTLY DUE NOTE", 27, "OTHRNOTE.DAT", "LIABILTY", true, 1, true};
-inline constexpr ProgramTexts kLenders{"CURRENTLY DUE BANK NOTES", 29, "BANKNOTE.DAT", "LIABILTY", true, 1, true};
 
 }  // namespace kit

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "console.hpp"
 
@@ -18,21 +19,44 @@ Item integerItem(std::int16_t value) { return Item{Item::Kind::Integer, {}, stat
 
 namespace {
 
-// Number text into a buffer of at least 32 bytes; returns its end. Sixteen significant digits, as
-// the statement printer has always been given; seventeen for the few values that sixteen would
-// not bring back (they would read back as another number, or as none: 1.7976931348623157E308
-// rounded to sixteen digits is beyond the largest double).
+// Sixteen significant digits of value in the general form (an exponent only where the digits
+// would not fit), cut toward zero rather than rounded where cut is set; returns the text's end.
+char* putSixteenDigits(char* out, double value, bool cut) {
+  if (!cut) return std::to_chars(out, out + 32, value, std::chars_format::general, 16).ptr;
+  // Cutting is asked only of the largest doubles, whose general form has an exponent: enough exact
+  // digits of the scientific form, the mantissa cut after sixteen of them, its trailing zeros and a
+  // bare point dropped.
+  char wide[48];
+  char* wideEnd = std::to_chars(wide, wide + sizeof wide, value, std::chars_format::scientific, 30).ptr;
+  char* exponent = std::find(wide, wideEnd, 'e');
+  char* mantissaEnd = wide + (wide[0] == '-' ? 1 : 0) + 17;  // sign, digit, point, 15 digits
+  while (mantissaEnd[-1] == '0') --mantissaEnd;
+  if (mantissaEnd[-1] == '.') --mantissaEnd;
+  char* end = std::copy(wide, mantissaEnd, out);
+  return std::copy(exponent, wideEnd, end);
+}
+
+// Number text into a buffer of at least 32 bytes; returns its end. At most sixteen significant
+// digits, rounded to nearest: the statement printer has always been given these and no more.
+// Two kinds of value need a second look, because a written text must read back, and read back as
+// a value that is written as the same text (a file reviewed again and again never drifts):
+// - the largest doubles, whose rounded text would read back as beyond every double: their digits
+//   are cut instead (1.7976931348623157E308 is written 1.797693134862315E+308);
+// - a few values just above a power of ten that no double holds (above 1E+22 or below 1E-10):
+//   their rounded text, 1E+23, reads back as the double below the power, whose text is
+//   9.999999999999999E+22. They are written as the value they will be read as.
 char* putNumberText(char* out, double value) {
   if (value == 0 || std::isnan(value)) {  // no "-0"
     *out = '0';
     return out + 1;
   }
   // Independent of the locale: a decimal comma must never reach a record line.
-  char* end = std::to_chars(out, out + 32, value, std::chars_format::general, 16).ptr;
+  char* end = putSixteenDigits(out, value, false);
   double back = 0;
-  auto read = std::from_chars(out, end, back);
-  if (read.ec != std::errc() || back != value) {
-    end = std::to_chars(out, out + 32, value, std::chars_format::general, 17).ptr;
+  if (std::from_chars(out, end, back).ec != std::errc() || !std::isfinite(back)) {
+    end = putSixteenDigits(out, value, true);
+  } else if (back != value) {
+    end = putSixteenDigits(out, back, false);
   }
   for (char* c = out; c != end; ++c) {
     if (*c == 'e') *c = 'E';
@@ -94,11 +118,38 @@ void writeRecord(int file, const std::vector<Item>& items) {
 namespace {
 
 constexpr int kCtrlZ = 26;
+constexpr std::string_view kMarkerInside = "an end marker (Ctrl-Z) with more of the file after it";
 
+std::optional<Damage> g_damage;
+
+// Raises the console error of a damaged file, with the damage kept for takeDamage and the report.
+void damaged(int file, int code, int line, std::string reason) {
+  // Kept before the error is raised: the handler may end the program or leave the reading.
+  g_damage = Damage{con::readPlace(file).name, line, code, std::move(reason)};
+  con::raiseDamaged(code, g_damage->file, line, g_damage->reason);
+}
+
+// An item's bytes as the report shows them: never a control byte on the user's terminal, never a
+// whole damaged line.
+std::string shown(std::string_view item) {
+  constexpr std::size_t kMost = 40;
+  std::string out;
+  for (std::size_t i = 0; i < item.size() && i < kMost; ++i) {
+    const auto u = static_cast<unsigned char>(item[i]);
+    out += (u < 0x20 || u >= 0x7F) ? '?' : item[i];
+  }
+  if (item.size() > kMost) out += "...";
+  return out;
+}
+
+// The next byte; -1 at the end of the file and at a Ctrl-Z, which the caller that stops there
+// reports as damage (the console gives the final end marker as the end of the file already).
 int peek(int file) {
   int c = con::peekByte(file);
-  return c == kCtrlZ ? -1 : c;  // a Ctrl-Z ends files made on older systems
+  return c == kCtrlZ ? -1 : c;
 }
+
+bool markerAhead(int file) { return con::peekByte(file) == kCtrlZ; }
 
 bool isLineEnd(int c) { return c == '\r' || c == '\n'; }
 
@@ -118,6 +169,18 @@ bool startItem(int file) {
     }
     return true;
   }
+}
+
+// The console error of an item that is not there: the file ends, or an end marker stands where
+// more of the file follows.
+void missingItem(int file) {
+  const con::ReadPlace place = con::readPlace(file);
+  if (markerAhead(file)) return damaged(file, con::err::InputPastEnd, place.line, std::string(kMarkerInside));
+  if (place.lastFilledLine == 0) {
+    return damaged(file, con::err::InputPastEnd, 1, "no record: the file holds nothing but empty lines");
+  }
+  damaged(file, con::err::InputPastEnd, place.lastFilledLine,
+          "a record cut short: the file ends after this line, where the record's next item should be");
 }
 
 // After an item: a comma, a line end (CR LF, LF or CR) or the end of the file. Anything else means
@@ -142,23 +205,32 @@ bool endItem(int file) {
   return false;
 }
 
-// The characters of an unquoted item, up to the next comma or line end, outer blanks removed; 0,
-// or the console error of a damaged line. A double quotation mark inside one is no line a record
-// writer makes, and could never be written back inside quotation marks.
-int bareItem(int file, std::string& s) {
+// The characters of an unquoted item, up to the next comma or line end, outer blanks removed; false
+// (the console error of a damaged line raised) for one no record writer makes. A double quotation
+// mark inside one could never be written back inside quotation marks.
+bool bareItem(int file, int line, std::string& s) {
   for (int c = peek(file); c >= 0 && c != ',' && !isLineEnd(c); c = peek(file)) {
-    if (c == '"') return con::err::TypeMismatch;
-    if (s.size() == kLongestItem) return con::err::LineBufferOverflow;
+    if (c == '"') {
+      damaged(file, con::err::TypeMismatch, line, "a double quotation mark inside an unquoted item: " + shown(s + '"'));
+      return false;
+    }
+    if (s.size() == kLongestItem) {
+      damaged(file, con::err::LineBufferOverflow, line,
+              "an item longer than " + std::to_string(kLongestItem) + " characters");
+      return false;
+    }
     s += static_cast<char>(c);
     con::nextByte(file);
   }
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
-  return 0;
+  return true;
 }
 
 // Number text as written here or by older systems: sign, digits, one point, an exponent with E or
-// D. Empty or anything else is no number.
+// D. Empty or anything else is no number; out is then 0, or infinite for a number beyond the
+// doubles.
 bool parseNumber(std::string_view text, double& out) {
+  out = 0;
   std::string s(text);
   std::size_t i = 0;
   if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
@@ -180,21 +252,33 @@ bool parseNumber(std::string_view text, double& out) {
   if (i != s.size()) return false;
   const char* begin = s.data() + (s[0] == '+' ? 1 : 0);
   auto result = std::from_chars(begin, s.data() + s.size(), out);
+  if (result.ec == std::errc::result_out_of_range) out = HUGE_VAL;
   return result.ec == std::errc() && std::isfinite(out);
 }
 
-bool readNumber(int file, double& value) {
+// The next item as a number; false (the console error raised) when there is none. line: where the
+// item begins.
+bool readNumber(int file, double& value, int& line) {
   if (!startItem(file)) {
-    con::raise(con::err::InputPastEnd);
+    missingItem(file);
+    return false;
+  }
+  line = con::readPlace(file).line;
+  if (peek(file) == '"') {
+    damaged(file, con::err::TypeMismatch, line, "a text in quotation marks where a number belongs");
     return false;
   }
   std::string text;
-  if (int damaged = bareItem(file, text)) {
-    con::raise(damaged);
+  if (!bareItem(file, line, text)) return false;
+  if (!parseNumber(text, value)) {
+    const std::string reason = text.empty()          ? "an empty item where a number belongs"
+                               : std::isinf(value) ? "a number beyond the largest double: " + shown(text)
+                                                   : "not a number: " + shown(text);
+    damaged(file, con::err::TypeMismatch, line, reason);
     return false;
   }
-  if (!parseNumber(text, value) || !endItem(file)) {
-    con::raise(con::err::TypeMismatch);
+  if (!endItem(file)) {
+    damaged(file, con::err::TypeMismatch, line, "more after the number " + shown(text) + " before the next comma");
     return false;
   }
   return true;
@@ -210,31 +294,36 @@ std::optional<double> numberValue(std::string_view text) {
 
 std::string readText(int file) {
   if (!startItem(file)) {
-    con::raise(con::err::InputPastEnd);
+    missingItem(file);
     return {};
   }
+  const int line = con::readPlace(file).line;
   std::string text;
   if (peek(file) == '"') {
     con::nextByte(file);
     for (int c = peek(file); c != '"'; c = peek(file)) {
+      if (c < 0 && markerAhead(file)) {
+        damaged(file, con::err::InputPastEnd, con::readPlace(file).line, std::string(kMarkerInside));
+        return {};
+      }
       if (c < 0 || isLineEnd(c)) {  // a quotation that never closes: the line is damaged
-        con::raise(con::err::TypeMismatch);
+        damaged(file, con::err::TypeMismatch, line, "a text whose closing quotation mark is missing");
         return {};
       }
       if (text.size() == kLongestItem) {
-        con::raise(con::err::LineBufferOverflow);
+        damaged(file, con::err::LineBufferOverflow, line,
+                "an item longer than " + std::to_string(kLongestItem) + " characters");
         return {};
       }
       text += static_cast<char>(c);
       con::nextByte(file);
     }
     con::nextByte(file);
-  } else if (int damaged = bareItem(file, text)) {
-    con::raise(damaged);
+  } else if (!bareItem(file, line, text)) {
     return {};
   }
   if (!endItem(file)) {
-    con::raise(con::err::TypeMismatch);
+    damaged(file, con::err::TypeMismatch, line, "more after the closing quotation mark of \"" + shown(text) + "\"");
     return {};
   }
   return text;
@@ -242,18 +331,40 @@ std::string readText(int file) {
 
 double readDouble(int file) {
   double value = 0;
-  return readNumber(file, value) ? value : 0;
+  int line = 0;
+  return readNumber(file, value, line) ? value : 0;
 }
 
 std::int16_t readInteger(int file) {
   double value = 0;
-  if (!readNumber(file, value)) return 0;
+  int line = 0;
+  if (!readNumber(file, value, line)) return 0;
   double rounded = std::round(value);
   if (rounded < -32768 || rounded > 32767) {
-    con::raise(con::err::Overflow);
+    damaged(file, con::err::Overflow, line, "a whole number out of range (-32768 to 32767): " + numberText(value));
     return 0;
   }
   return static_cast<std::int16_t>(rounded);
+}
+
+bool atEndOfRecords(int file) {
+  if (startItem(file)) return false;
+  // A Ctrl-Z with more after it is no end: the record read next reports it.
+  return !markerAhead(file);
+}
+
+void expectEndOfRecords(int file) {
+  if (startItem(file)) {
+    return damaged(file, con::err::TypeMismatch, con::readPlace(file).line,
+                   "more after the file's last record (only empty lines may follow it)");
+  }
+  if (markerAhead(file)) damaged(file, con::err::InputPastEnd, con::readPlace(file).line, std::string(kMarkerInside));
+}
+
+std::optional<Damage> takeDamage() { return std::exchange(g_damage, std::nullopt); }
+
+std::string damageText(const Damage& damage) {
+  return damage.file + ": reading line " + std::to_string(damage.line) + ": " + damage.reason;
 }
 
 // --- print templates ----------------------------------------------------------------------------

@@ -26,9 +26,19 @@ TEST(NumberText, FollowsTheRecordConventions) {
       {0.25, ".25"},      {1500, "1500"},      {-20, "-20"},         {1234.5, "1234.5"},
       {-1234.75, "-1234.75"}, {1234.56, "1234.56"}, {2500.75, "2500.75"}, {1e-7, "1E-07"},
       {12345678901234560.0, "1.234567890123456E+16"},
-      // Seventeen digits where sixteen would read back as another value, or as none at all.
-      {0.1 + 0.2, ".30000000000000004"}, {12345678901234567.0, "12345678901234568"},
-      {1.7976931348623157e308, "1.7976931348623157E+308"}, {-1.7976931348623157e308, "-1.7976931348623157E+308"},
+      // Sixteen digits rounded to nearest also where the double itself lies a little off the
+      // decimal value: computed amounts and totals keep the text a person expects.
+      {19.99 * 7, "139.93"}, {10.10 + 20.20, "30.3"}, {30.3, "30.3"}, {0.1 + 0.2, ".3"},
+      {12345678901234567.0, "1.234567890123457E+16"}, {1.0 / 3, ".3333333333333333"},
+      {2.0 / 3, ".6666666666666666"}, {0.1, ".1"}, {1e23, "9.999999999999999E+22"},
+      {std::numeric_limits<double>::min(), "2.225073858507201E-308"},
+      {std::numeric_limits<double>::denorm_min(), "4.940656458412465E-324"},
+      // The largest doubles: rounded they would read back as beyond every double, so cut.
+      {1.7976931348623157e308, "1.797693134862315E+308"}, {-1.7976931348623157e308, "-1.797693134862315E+308"},
+      {1.7976931348623155e308, "1.797693134862315E+308"},
+      // Just above a power of ten that no double holds: "1E+23" would read back as the double
+      // below it, written otherwise; the text is that of the value read.
+      {std::nextafter(1e23, 2e23), "9.999999999999999E+22"},
   };
   for (const Case& c : cases) EXPECT_EQ(numberText(c.value), c.text) << c.value;
   EXPECT_EQ(integerText(-32768), "-32768");
@@ -59,12 +69,35 @@ TEST(EncodeRecord, QuotesTextsAndSeparatesWithBareCommas) {
             "\"ACME, INC.\",\"\",1500,12,.5");
 }
 
-// Every double written reads back as itself; where sixteen digits do, the text is the one sixteen
-// digits have always given (the statement printer reads it).
-TEST(NumberText, EveryDoubleReadsBackAndKeepsItsSixteenDigitTextWhereThatDoes) {
+// The sixteen-digit text of a double as the C library rounds it, in the record's spelling.
+std::string roundedSixteen(double value) {
+  char printed[40];
+  std::snprintf(printed, sizeof printed, "%.16G", value);
+  std::string text = printed;
+  if (text.rfind("0.", 0) == 0) text.erase(0, 1);
+  if (text.rfind("-0.", 0) == 0) text.erase(1, 1);
+  return value == 0 ? "0" : text;
+}
+
+int significantDigits(const std::string& text) {
+  int digits = 0;
+  bool leading = true;
+  for (char c : text) {
+    if (c == 'E') break;
+    if (c < '0' || c > '9') continue;
+    if (c != '0') leading = false;
+    if (!leading) ++digits;
+  }
+  return digits;
+}
+
+// Every double: at most sixteen digits; the text reads back, and the value read is written as the
+// same text; it is the rounded text wherever that text itself reads back and stays. The sweep takes
+// random doubles, typed cents, and the neighbours of every power of ten and of the largest double,
+// where the exceptions live.
+TEST(NumberText, EveryDoubleIsWrittenRoundedToSixteenDigitsAndStaysSoWhenReadBack) {
   std::mt19937_64 rng(7);
-  std::vector<double> values{std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
-                             std::numeric_limits<double>::denorm_min(), 1.0 / 3, 2.0 / 3, 0.1, 1e23, 5e-324};
+  std::vector<double> values;
   for (int i = 0; i < 200000; ++i) {
     const std::uint64_t bits = rng();
     double v;
@@ -72,22 +105,34 @@ TEST(NumberText, EveryDoubleReadsBackAndKeepsItsSixteenDigitTextWhereThatDoes) {
     if (i % 2 == 0) v = std::round(v * 100) / 100;  // typed cents
     if (std::isfinite(v)) values.push_back(v);
   }
-  int seventeen = 0;
+  for (int exponent = -323; exponent <= 308; ++exponent) {
+    double v = std::strtod(("1E" + std::to_string(exponent)).c_str(), nullptr);
+    for (int i = 0; i < 8; ++i) v = std::nextafter(v, 0.0);
+    for (int i = 0; i < 16; ++i, v = std::nextafter(v, HUGE_VAL)) values.push_back(v);
+  }
+  double largest = std::numeric_limits<double>::max();
+  for (int i = 0; i < 8; ++i, largest = std::nextafter(largest, 0.0)) {
+    values.push_back(largest);
+    values.push_back(-largest);
+  }
+  int exceptions = 0;
   for (double v : values) {
     const std::string text = numberText(v);
-    ASSERT_EQ(numberValue(text), v == 0 ? 0.0 : v) << text;
-    char printed[40];
-    std::snprintf(printed, sizeof printed, "%.16G", v);
-    std::string sixteen = printed;
-    if (sixteen.rfind("0.", 0) == 0) sixteen.erase(0, 1);
-    if (sixteen.rfind("-0.", 0) == 0) sixteen.erase(1, 1);
-    if (std::strtod(printed, nullptr) == v) {
-      ASSERT_EQ(text, v == 0 ? "0" : sixteen);
+    ASSERT_LE(significantDigits(text), 16) << text;
+    const std::optional<double> back = numberValue(text);
+    ASSERT_TRUE(back) << text;
+    ASSERT_EQ(numberText(*back), text) << v;
+    const std::string rounded = roundedSixteen(v);
+    const std::optional<double> roundedBack = numberValue(rounded);
+    if (roundedBack && roundedSixteen(*roundedBack) == rounded) {
+      ASSERT_EQ(text, rounded) << v;
     } else {
-      ++seventeen;
+      // Only far from any amount: the largest doubles, and powers of ten beyond the cents.
+      ASSERT_TRUE(std::fabs(v) > 1e22 || std::fabs(v) < 1e-10) << v;
+      ++exceptions;
     }
   }
-  EXPECT_GT(seventeen, 0) << "the sweep met values that need the seventeenth digit";
+  EXPECT_GT(exceptions, 0) << "the sweep met the largest doubles and the powers of ten";
 }
 
 class RecordFileTest : public test::ScriptedConsole {

@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <optional>
 #include <string>
 
 #include "backdrops.hpp"
@@ -22,12 +21,6 @@ using layout::kMessageRow;
 using layout::kWorkLeft;
 using layout::kWorkWidth;
 
-// The running program, set by runShell: no program's constants stand in before it.
-std::optional<ProgramConfig> g_config;
-std::string g_clockText;
-
-const ProgramTexts& texts() { return g_config->texts; }
-
 std::string upper(std::string key) {
   if (key.size() == 1) key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
   return key;
@@ -42,18 +35,16 @@ void missingFileNotice() {
   put(kMessageRow, kWorkLeft, Black, White, std::string(kWorkWidth, ' '));
 }
 
-void menuStart() {
-  drawMenuScreen(texts().hasAdd, g_clockText);
-  put(10, texts().titleColumn, Red, White, texts().categoryTitle);
+void menuStart(const ProgramTexts& texts) {
+  drawMenuScreen(texts.hasAdd);
+  put(10, texts.titleColumn, Red, White, texts.categoryTitle);
   clockRoutine();
   con::everyMinute(clockRoutine);
 }
 
-bool dataFilePresent() { return fileExists(texts().dataFile) == 0; }
+bool dataFilePresent(const ProgramTexts& texts) { return fileExists(texts.dataFile) == 0; }
 
 }  // namespace
-
-const std::string& clockText() { return g_clockText; }
 
 void clockRoutine() {
   const int row = con::cursorRow();
@@ -65,15 +56,14 @@ void clockRoutine() {
   const int twelve = hour % 12 == 0 ? 12 : hour % 12;
   char text[16];
   std::snprintf(text, sizeof text, "%2d:%.2s %s", twelve, time.c_str() + 3, hour < 12 ? "AM" : "PM");
-  g_clockText = text;
-  put(layout::kClockRow, layout::kClockColumn, Black, White, g_clockText);
+  put(layout::kClockRow, layout::kClockColumn, Black, White, text);
   con::locate(row, column);
   // The colours go back too, so that typing under way is never echoed in the clock's colours.
   con::setColor(foreground, background);
 }
 
-void errorHandler(int code) {
-  if (code == con::err::FileNotFound && g_config && texts().passesOverFileNotFound) return;
+void errorHandler(int code, bool passOverFileNotFound) {
+  if (code == con::err::FileNotFound && passOverFileNotFound) return;
   const std::string digits = std::to_string(code);
   con::locate(1, 1);
   con::setColor(Yellow, Black);
@@ -86,37 +76,36 @@ void errorHandler(int code) {
 }
 
 void runShell(const ProgramConfig& config) {
-  g_config = config;
-  g_clockText.clear();
-  con::setErrorHandler(errorHandler);
+  const ProgramTexts& texts = config.texts;
+  con::setErrorHandler([pass = texts.passesOverFileNotFound](int code) { errorHandler(code, pass); });
   // Esc at the notice of a window too small leaves as Esc at the menu does.
-  con::setWayOut([] { con::runProgram(texts().parent); });
+  con::setWayOut([parent = texts.parent] { con::runProgram(parent); });
   con::openScreen();
   for (;;) {
-    menuStart();
+    menuStart(texts);
     for (bool inMenu = true; inMenu;) {
       const std::string key = upper(con::waitKey());
       if (key == "A") {
-        drawWorkScreen(texts().workBackground, g_clockText);
-        g_config->entryForm("ENT");
+        drawWorkScreen(texts.workBackground);
+        config.entryForm("ENT");
         inMenu = false;
       } else if (key == "B") {
-        if (dataFilePresent()) {
-          g_config->review();
+        if (dataFilePresent(texts)) {
+          config.review();
           inMenu = false;
         } else {
           missingFileNotice();
         }
-      } else if (key == "C" && g_config->texts.hasAdd) {
-        if (dataFilePresent()) {
-          drawWorkScreen(texts().workBackground, g_clockText);
-          g_config->entryForm("ADD");
+      } else if (key == "C" && texts.hasAdd) {
+        if (dataFilePresent(texts)) {
+          drawWorkScreen(texts.workBackground);
+          config.entryForm("ADD");
           inMenu = false;
         } else {
           missingFileNotice();
         }
       } else if (key == con::key::Esc) {
-        con::runProgram(g_config->texts.parent);
+        con::runProgram(texts.parent);
         con::endProgram(0);
       } else {
         wrongKeyTune();

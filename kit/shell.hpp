@@ -1,7 +1,7 @@
 // The program shell of the four record programs: menu, clock, the probe before a review or an
 // append, the work screen before an entry form, the parent program on Esc and the one error handler
-// of the program. The shell owns the running program's texts and the clock; the backdrops are drawn
-// with them as arguments.
+// of the program. Each program hands its own row of texts to runShell; nothing of it is kept
+// program-wide, and the clock lives on the screen, where the minute routine writes it.
 #pragma once
 
 #include <functional>
@@ -23,13 +23,11 @@ struct ProgramConfig {
 // Runs the program: start, menu loop, forms. Ends only by ending the program (con::ProgramEnd).
 [[noreturn]] void runShell(const ProgramConfig& config);
 
-// The clock text, 8 characters once set, empty before runShell's first clock run.
-const std::string& clockText();
-// Sets the clock text from the console's time and writes it on the backdrop; cursor and colours
-// are put back. Runs every minute while the shell runs.
+// Writes the clock from the console's time on the backdrop; cursor and colours are put back. Runs
+// every minute while the shell runs.
 void clockRoutine();
 
 // The program's error handler: passes over 53 where the program does, else the fatal error report.
-void errorHandler(int code);
+void errorHandler(int code, bool passOverFileNotFound);
 
 }  // namespace kit

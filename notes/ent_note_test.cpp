@@ -122,6 +122,34 @@ TEST_F(EntryForm, ADataFileThatCannotBeWrittenEndsInTheFatalReport) {
   EXPECT_TRUE(fs::is_symlink("OTHRNOTE.DAT"));
 }
 
+// C on a file whose end marker (Ctrl-Z) is not at its end puts nothing behind it, where no review
+// would ever find the note: the file is damaged, it stays as it was, and standard error names its
+// line and gives the typed note to keep. A marker that ends the file is taken away first.
+TEST_F(EntryForm, AddPutsNoNoteBehindAnEndMarker) {
+  const std::string damaged = numberedLine(1) + "\x1a" + numberedLine(2);
+  test::writeFile("OTHRNOTE.DAT", damaged);
+  start();
+  port->keys("c");
+  typeNote(kAcme);
+  port->keys("f");
+  test::RunEnd end = runNotes();
+  EXPECT_TRUE(end.ended);
+  EXPECT_EQ(reportedCode(), "62");
+  EXPECT_EQ(end.message,
+            "SAVE THIS NUMBER - 62\nNOTIFY KESTRAL\nOTHRNOTE.DAT: reading line 2: an end marker (Ctrl-Z) with more "
+            "of the file after it\nThis record was confirmed but could not be written; keep it:\n" +
+                kAcmeLine.substr(0, kAcmeLine.size() - 2));
+  EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), damaged);
+
+  test::writeFile("OTHRNOTE.DAT", numberedLine(1) + "\r\n\x1a");
+  start();
+  port->keys("c");
+  typeNote(kAcme);
+  port->keys("f");
+  EXPECT_TRUE(runNotes().scriptRanOut());
+  EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), numberedLine(1) + "\r\n" + kAcmeLine);
+}
+
 // Runs body in a child process as the unprivileged user "nobody" (tests run as root, who may
 // write anywhere) and returns its exit status.
 int asNobody(const std::function<int()>& body) {

@@ -8,7 +8,7 @@
 
 #include "entry_session.hpp"
 #include "forms.hpp"
-#include "programs.hpp"
+#include "notes_texts.hpp"
 #include "review_session.hpp"
 
 namespace notes {
@@ -44,13 +44,13 @@ struct NoteTexts {
 };
 
 inline constexpr NoteTexts kCreditorNotes{
-    kit::kCreditors,
+    kCreditorsTexts,
     {"*                              *", 25, "ANY OTHER NOTE CURRENTLY DUE", 27},
     "   50 MISC NOTES   ",
 };
 
 inline constexpr NoteTexts kLenderNotes{
-    kit::kLenders,
+    kLendersTexts,
     {"   *                    *  ", 27, "NOTES DUE TO BANKS", 32},
     "   50 BANK NOTES   ",
 };

@@ -32,5 +32,15 @@ TEST_F(NotesPictures, EntryFormAfterACompleteNoteAndReviewShowingANote) {
   }
 }
 
+// Correction mode: the blinking marker beside the first field, the correction bar below.
+TEST_F(NotesPictures, EntryFormInCorrectionModeWithItsMarker) {
+  start();
+  port->keys("a");
+  typeNote(kAcme);
+  port->keys("c");
+  EXPECT_TRUE(runNotes(kCreditorNotes).scriptRanOut());
+  EXPECT_EQ(test::compareGolden("creditors-correction"), "");
+}
+
 }  // namespace
 }  // namespace notes

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "pty_session.hpp"
 #include "test_dir.hpp"
@@ -48,6 +49,30 @@ TEST(NotesReportEndToEnd, TheFatalReportIsShownWithItsBellBeforeTheProgramEnds) 
   EXPECT_EQ(last.bells() - bellsAtMenu, 1) << "the report's seven tones are one bell";
   EXPECT_NE(s.errorOutput().find("SAVE THIS NUMBER - 75\nNOTIFY KESTRAL"), std::string::npos) << s.errorOutput();
   EXPECT_EQ(e2e::restoredProblems(s), "");
+}
+
+// A damaged data file: once the terminal is given back, standard error says which file, which line
+// and what is wrong, so that the user can mend it by hand; the file is left as it was.
+TEST(NotesReportEndToEnd, ADamagedFileIsNamedWithItsLineOnStandardError) {
+  test::TempDir dir;
+  const std::string damaged =
+      "\"N1\",\"A1\",\"C\",\"TX\",\"75001\",\"P\",\"X1\",\"01-01-90\",1.5,\"01-01-95\",1\r\n"
+      "\"N2\",\"A2\",\"C\",\"TX\",\"75001\",\"P\",\"X2\",\"01-01-90\",12X,\"01-01-95\",1\r\n";
+  std::ofstream(dir.path() / "OTHRNOTE.DAT", std::ios::binary) << damaged;
+  e2e::PtySession s(creditors(dir));
+  ASSERT_TRUE(s.waitForText("ANY OTHER CURRENTLY DUE NOTE"));
+  s.send("b");
+  ASSERT_TRUE(s.waitForText("N1"));
+  s.send(" ");
+  auto exit = s.waitExit();
+  ASSERT_TRUE(exit);
+  EXPECT_TRUE(exit->exited && exit->code == 1) << exit->describe();
+  EXPECT_NE(s.errorOutput().find("SAVE THIS NUMBER - 13\nNOTIFY KESTRAL\nOTHRNOTE.DAT: reading line 2: not a "
+                                 "number: 12X\n"),
+            std::string::npos)
+      << s.errorOutput();
+  std::ifstream in(dir.path() / "OTHRNOTE.DAT", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
 }
 
 // Deleting the last note sounds the delete tone, then the end-of-file bar's prompt tone: two tunes

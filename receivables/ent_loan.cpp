@@ -4,7 +4,7 @@
 
 #include "draw.hpp"
 #include "entry_session.hpp"
-#include "programs.hpp"
+#include "receivables_texts.hpp"
 #include "receivable_form.hpp"
 
 namespace receivables {
@@ -22,7 +22,7 @@ void blankMessageRow() { forms::put(22, 10, 0, 7, std::string(62, ' ')); }
 
 constexpr forms::EntryProgram kEntry{
     .form = kForm,
-    .program = kit::kReceivables,
+    .program = kProgramTexts,
     .titleBar = kTitleBar,
     .limitLine = kLimitLine,
     .choiceBar = forms::kChoiceBar,

@@ -3,14 +3,14 @@
 #pragma once
 
 #include "ent_loan.hpp"
-#include "programs.hpp"
+#include "receivables_texts.hpp"
 #include "rev_loan.hpp"
 #include "shell.hpp"
 
 namespace receivables {
 
 inline kit::ProgramConfig programConfig() {
-  return kit::ProgramConfig{kit::kReceivables, enterAccounts, reviewAccounts};
+  return kit::ProgramConfig{kProgramTexts, enterAccounts, reviewAccounts};
 }
 
 }  // namespace receivables

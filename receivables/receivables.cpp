@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
       "Keeps the accounts, loans and notes owed to you, one record each.",
       "ACCOUNTS.DAT",
       "  At the menu (letters in either case):\n"
-      "  A      enter a new set of records; the first record written replaces the data file\n"
+      "  A      enter new records; the first one written replaces the data file\n"
       "  B      review the records one by one: keep, delete or change each\n"
       "  C      add records at the end of the data file\n"
       "  Esc    leave (starts ASSETS if it is installed beside this program)\n"

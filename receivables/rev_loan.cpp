@@ -1,6 +1,6 @@
 #include "rev_loan.hpp"
 
-#include "programs.hpp"
+#include "receivables_texts.hpp"
 #include "receivable_form.hpp"
 #include "review_session.hpp"
 
@@ -10,7 +10,7 @@ namespace {
 
 constexpr forms::ReviewProgram kReview{
     .form = kForm,
-    .program = kit::kReceivables,
+    .program = kProgramTexts,
     .titleBar = kTitleBar,
     .recordBar = forms::kRecordBar,
     .afterChangeBar = forms::kAfterChangeBar,

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "receivables_scenario.hpp"
+#include "recordline.hpp"
 #include "review_session.hpp"
 #include "screen_util.hpp"
 
@@ -72,18 +74,45 @@ TEST_F(Review, AnEmptyDataFileShowsTheFormsLabels) {
   EXPECT_EQ(port->tones, kPromptTone);
 }
 
-// A damaged ACCOUNTS.DAT goes to the fatal report; the file stays exactly as it was.
+// A damaged ACCOUNTS.DAT goes to the fatal report; the file stays exactly as it was. Standard error
+// names the file, the line and what is wrong, so that it can be mended by hand; the reading layer
+// gives the same words to a program that shows the damage itself.
 TEST_F(Review, ADamagedDataFileEndsInTheFatalReportAndIsLeftAsItWas) {
   const std::string head = "\"INDIVIDUAL\",\"01-01-90\",\"N2\",\"A2\",\"C\",\"TX\",\"75001\",";
   struct Case {
     std::string name;
-    std::string second;  // the line after a good first record
+    std::string second;  // what follows a good first record
     std::string code;
+    std::string report;  // the line on standard error after the report's own two
   } cases[] = {
-      {"a count above 32767", head + "40000,2.5,10,25\r\n", "6"},
-      {"a count that is not a number", head + "12,2.5,ten,25\r\n", "13"},
-      {"a record cut short", head + "12,2.5\r\n", "62"},
-      {"an account value that is not a number", head + "12,2.5,10,x\r\n", "13"},
+      {"a count above 32767", head + "40000,2.5,10,25\r\n", "6",
+       "reading line 2: a whole number out of range (-32768 to 32767): 40000"},
+      {"a count that is not a number", head + "12,2.5,ten,25\r\n", "13", "reading line 2: not a number: ten"},
+      {"an empty count", head + "12,2.5,,25\r\n", "13", "reading line 2: an empty item where a number belongs"},
+      {"a number beyond the doubles", head + "12,1E999,10,25\r\n", "13",
+       "reading line 2: a number beyond the largest double: 1E999"},
+      {"a record cut short", head + "12,2.5\r\n", "62",
+       "reading line 2: a record cut short: the file ends after this line, where the record's next item "
+       "should be"},
+      {"a record cut short before empty lines", head + "12,2.5\r\n\r\n  \r\n", "62",
+       "reading line 2: a record cut short: the file ends after this line, where the record's next item "
+       "should be"},
+      {"a record over two lines cut short", head + "\r\n12,2.5\r\n", "62",
+       "reading line 3: a record cut short: the file ends after this line, where the record's next item "
+       "should be"},
+      {"a text that never closes", "\"INDIVIDUAL\",\"01-01-90\",\"N2\r\n", "13",
+       "reading line 2: a text whose closing quotation mark is missing"},
+      {"more after a text", "\"INDIVIDUAL\"X,\"01-01-90\"\r\n", "13",
+       "reading line 2: more after the closing quotation mark of \"INDIVIDUAL\""},
+      {"a quotation mark in an unquoted item", head + "12,2\"5,10,25\r\n", "13",
+       "reading line 2: a double quotation mark inside an unquoted item: 2\""},
+      {"a control byte shown as ?", head + "12,2\x1b[2J,10,25\r\n", "13", "reading line 2: not a number: 2?[2J"},
+      {"an item too long", "\r\n\"" + std::string(40000, 'a') + "\"\r\n", "23",
+       "reading line 3: an item longer than 32767 characters"},
+      {"an end marker with more after it", "\x1a" + numberedLine(2), "62",
+       "reading line 2: an end marker (Ctrl-Z) with more of the file after it"},
+      {"an end marker inside a text", "\"INDI\x1aVIDUAL\",\"01-01-90\"\r\n", "62",
+       "reading line 2: an end marker (Ctrl-Z) with more of the file after it"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -96,8 +125,46 @@ TEST_F(Review, ADamagedDataFileEndsInTheFatalReportAndIsLeftAsItWas) {
     EXPECT_TRUE(end.ended);
     EXPECT_NE(end.status, 0);
     EXPECT_EQ(reportedCode(), c.code);
+    EXPECT_EQ(end.message, "SAVE THIS NUMBER - " + c.code + "\nNOTIFY KESTRAL\nACCOUNTS.DAT: " + c.report);
+    const std::optional<kit::Damage> damage = kit::takeDamage();
+    ASSERT_TRUE(damage);
+    EXPECT_EQ(std::to_string(damage->code), c.code);
+    EXPECT_EQ(kit::damageText(*damage), "ACCOUNTS.DAT: " + c.report);
+    EXPECT_FALSE(kit::takeDamage()) << "handed over once";
     EXPECT_EQ(test::readFile("ACCOUNTS.DAT"), damaged);
     EXPECT_EQ(test::readFile("TEMP.DAT"), numberedLine(1)) << "the records carried over so far";
+  }
+}
+
+// What follows the records may be empty lines (a file edited by hand often ends in one) and an end
+// marker that ends the file: the review reads every record, and the rewrite keeps neither.
+TEST_F(Review, EmptyLinesAndAFinalEndMarkerAfterTheRecordsAreReadAndNotWrittenBack) {
+  const std::string records = numberedLines(1, 2);
+  const std::string lfOnly = "\"INDIVIDUAL\",\"01-01-90\",\"N1\",\"A1\",\"C\",\"TX\",\"75001\",12,1.5,10,15\n";
+  struct Case {
+    std::string name;
+    std::string stored;
+    std::string rewritten;
+  } cases[] = {
+      {"an empty line", records + "\r\n", records},
+      {"empty lines of spaces and tabs", records + "\r\n  \t\r\n\r\n", records},
+      {"an empty line between records", numberedLine(1) + "\r\n" + numberedLine(2), records},
+      {"lines ended by LF alone", lfOnly + "\n\n", numberedLine(1)},
+      {"an end marker", records + "\x1a", records},
+      {"an empty line, then an end marker", records + "\r\n\x1a", records},
+      {"a run of end markers", records + "\x1a\x1a\x1a", records},
+      {"an end marker after the last item", records.substr(0, records.size() - 2) + "\x1a", records},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::writeFile("ACCOUNTS.DAT", c.stored);
+    start();
+    // Every record kept with the space bar, then Esc at the end of the records.
+    port->keys("b" + std::string(c.rewritten == records ? 2 : 1, ' ') + "\x1b");
+    EXPECT_TRUE(runReceivables().scriptRanOut());
+    EXPECT_EQ(reportedCode(), "");
+    EXPECT_EQ(test::readFile("ACCOUNTS.DAT"), c.rewritten);
+    EXPECT_FALSE(fs::exists("TEMP.DAT"));
   }
 }
 

@@ -47,8 +47,11 @@ std::string picture(const con::Screen& screen) {
 std::string compareGolden(const std::string& name) { return compareGolden(name, con::screen()); }
 
 std::string compareGolden(const std::string& name, const con::Screen& screen) {
+  return compareGoldenText(name, picture(screen), 25);
+}
+
+std::string compareGoldenText(const std::string& name, const std::string& actual, int firstPart) {
   const std::string path = goldenPath(name);
-  const std::string actual = picture(screen);
   const char* update = std::getenv("VELMORA_UPDATE_GOLDEN");
   if (update && std::string(update) == "1") {
     std::ofstream(path, std::ios::binary) << actual;
@@ -64,8 +67,8 @@ std::string compareGolden(const std::string& name, const con::Screen& screen) {
   std::string el, al, report;
   for (int line = 1; std::getline(e, el) && std::getline(a, al); ++line) {
     if (el != al) {
-      int row = line <= 25 ? line : line - 26;
-      report += (line <= 25 ? "text row " : "colour row ") + std::to_string(row) + "\n  expected: " + el +
+      int row = line <= firstPart ? line : line - firstPart - 1;
+      report += (line <= firstPart ? "text row " : "colour row ") + std::to_string(row) + "\n  expected: " + el +
                 "\n  actual:   " + al + "\n";
     }
   }

@@ -24,6 +24,9 @@ std::string picture(const con::Screen& screen);
 // Returns "" when they agree, else a description of the first differences.
 std::string compareGolden(const std::string& name);
 std::string compareGolden(const std::string& name, const con::Screen& screen);  // any screen
+// Any text picture against tests/golden/<name>.txt: rows of text, a blank line, rows of what the
+// text shows in; firstPart is how many rows of text come first (for the report).
+std::string compareGoldenText(const std::string& name, const std::string& actual, int firstPart);
 
 // The screen a golden picture shows, or nothing when there is no such picture.
 std::optional<con::Screen> goldenScreen(const std::string& name);

@@ -3,7 +3,10 @@
 // program's constants: chattels, receivables, creditors (the default) or lenders.
 #include <string>
 
+#include "chattels_texts.hpp"
 #include "console.hpp"
+#include "notes_texts.hpp"
+#include "receivables_texts.hpp"
 #include "run_main.hpp"
 #include "shell.hpp"
 
@@ -21,10 +24,10 @@ void testForm(const std::string& what) {
 
 int main(int argc, char** argv) {
   const std::string which = argc > 1 ? argv[1] : "creditors";
-  const kit::ProgramTexts& texts = which == "chattels"      ? kit::kChattels
-                                   : which == "receivables" ? kit::kReceivables
-                                   : which == "lenders"     ? kit::kLenders
-                                                            : kit::kCreditors;
+  const kit::ProgramTexts& texts = which == "chattels"      ? chattels::kProgramTexts
+                                   : which == "receivables" ? receivables::kProgramTexts
+                                   : which == "lenders"     ? notes::kLendersTexts
+                                                            : notes::kCreditorsTexts;
   kit::ProgramConfig config{
       texts,
       [](std::string_view mode) { testForm("ENTRY " + std::string(mode)); },

@@ -192,6 +192,28 @@ int currentBackground() { return g_state.bg; }
 
 // --- keys ---------------------------------------------------------------------------------------
 
+namespace key {
+
+std::string alt(char c) {
+  // The keyboard's rows as the BIOS numbers them: each character's scan code with Alt.
+  struct Row {
+    const char* chars;
+    int first;
+  };
+  static constexpr Row kKeyboard[] = {
+      {"qwertyuiop[]", 16}, {"asdfghjkl;'`", 30}, {"\\zxcvbnm,./", 43}, {"1234567890-=", 120},
+  };
+  if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (const Row& row : kKeyboard) {
+    for (int i = 0; row.chars[i] != '\0'; ++i) {
+      if (row.chars[i] == c) return extended(row.first + i);
+    }
+  }
+  return Unnamed;
+}
+
+}  // namespace key
+
 namespace {
 
 void presentScreen() {
@@ -206,8 +228,12 @@ Event answered(Event e) {
   endProgram(0);
 }
 
-// Mouse presses go to the reader's waits only; the key functions pass them over.
-std::string takeKey(const Event& e) { return e.kind == Event::Kind::Key ? e.key : std::string(); }
+// Mouse presses go to the reader's waits only; the key functions pass them over. A character
+// that no key stands for is answered with the bell.
+std::string takeKey(const Event& e) {
+  if (e.kind == Event::Kind::Refused) port().bell();
+  return e.kind == Event::Kind::Key ? e.key : std::string();
+}
 
 }  // namespace
 
@@ -229,11 +255,12 @@ Event waitInput() {
 std::string waitKey() {
   for (;;) {
     Event e = waitInput();
-    if (e.kind == Event::Kind::Key) return e.key;
+    if (std::string k = takeKey(e); !k.empty()) return k;
   }
 }
 
 void setMouseReporting(bool on) { port().enableMouse(on); }
+void forgetMousePresses() { port().forgetPresses(); }
 
 void setWayOut(std::function<void()> routine) { g_state.wayOut = std::move(routine); }
 bool mouseAvailable() { return port().mouseAvailable(); }

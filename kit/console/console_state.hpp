@@ -23,6 +23,10 @@ struct OpenFile {
   std::string buffer;
   std::size_t pos = 0;
   bool eof = false;
+  // Where reading stands, for the report on a damaged file (see readPlace).
+  int line = 1;
+  int lastFilledLine = 0;
+  bool afterCR = false;  // the last byte read was a CR: an LF next ends no further line
 };
 
 // What a failing file operation was doing, for the fatal report on standard error.

@@ -76,10 +76,26 @@ TEST_F(ConsoleTest, LineEditorEditsAtTheCursorInTheColoursOfItsStart) {
   port_->key(key::Home);
   port_->key(key::Delete);
   port_->key(key::Up);
+  port_->key(key::alt('a'));
+  port_->key(key::Unnamed);
+  port_->refused();
   port_->keys("\x01\r");
   EXPECT_EQ(readLine(""), "Xb");
   EXPECT_EQ(rowText(5, 10, 5), "Xb___") << "removed characters give back the template";
-  EXPECT_EQ(port_->bells, 3) << "quotation mark, Up and a control character are refused";
+  EXPECT_EQ(port_->bells, 6)
+      << "quotation mark, Up, Alt+A, an unnamed key, a character no key stands for and a control "
+         "character are refused";
+}
+
+TEST_F(ConsoleTest, ACharacterNoKeyStandsForRingsTheBellAtEveryKeyFunction) {
+  port_->refused().keys("a").refused();
+  EXPECT_EQ(waitKey(), "a") << "waitKey passes over it";
+  EXPECT_EQ(port_->bells, 1);
+  EXPECT_EQ(readKey(), "");
+  EXPECT_EQ(port_->bells, 2);
+  port_->refused();
+  EXPECT_EQ(waitInput().kind, Event::Kind::Refused) << "a wait for any key sees it";
+  EXPECT_EQ(port_->bells, 2);
 }
 
 TEST_F(ConsoleTest, LineEditorStopsAtColumn80AndEscEmptiesTheLine) {
@@ -212,6 +228,75 @@ TEST_F(ConsoleTest, AppendingStartsANewLineAfterTheFilesLastLine) {
     EXPECT_EQ(test::readFile("A.DAT"), c.after);
     EXPECT_EQ(codes_, c.codes);
   }
+}
+
+// A Ctrl-Z with more of the file after it is no end marker: the file is damaged, and a record put
+// behind it would be hidden from every reader. Nothing is appended; the file stays as it was and the
+// report names the line, with the record that could not be written.
+TEST_F(ConsoleTest, NothingIsAppendedToAFileWithAnEndMarkerThatMoreFollows) {
+  const struct {
+    std::string before;
+    int line;
+  } cases[] = {
+      {"\"a\",1\r\n\x1a\"b\",2\r\n", 2},
+      {"\x1a\r\n", 1},
+      {"\"a\",1\r\n\n\r\x1a\x1a\r\n", 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    codes_.clear();
+    test::writeFile("A.DAT", c.before);
+    confirmLine("\"c\",3");
+    openForAppend(1, "A.DAT");
+    writeLineBytes(1, "\"c\",3");
+    EXPECT_EQ(codes_, (std::vector<int>{err::InputPastEnd, err::BadFileNumber}));
+    closeAll();
+    EXPECT_EQ(test::readFile("A.DAT"), c.before);
+    try {
+      setErrorHandler({});
+      openForAppend(1, "A.DAT");
+      ADD_FAILURE() << "no fatal report";
+    } catch (const ProgramEnd& end) {
+      EXPECT_EQ(end.message, "console error 62\nA.DAT: reading line " + std::to_string(c.line) +
+                                 ": an end marker (Ctrl-Z) with more of the file after it\nThis record was "
+                                 "confirmed but could not be written; keep it:\n\"c\",3");
+    }
+    setErrorHandler([this](int code) { codes_.push_back(code); });
+  }
+}
+
+// Where reading stands, for the report on a damaged file: every kind of line end ends one line, and
+// a line of blanks holds nothing. The end marker that ends the file is its end; one that more
+// follows is a byte.
+TEST_F(ConsoleTest, ReadingCountsLinesAndTakesOnlyAFinalCtrlZForTheEnd) {
+  const struct {
+    std::string bytes;
+    std::string read;  // every byte up to the end
+    int line;
+    int lastFilledLine;
+  } cases[] = {
+      {"a\r\nb\nc\rd\r\n", "a\r\nb\nc\rd\r\n", 5, 4},
+      {"a\r\n \t\r\n\r\n", "a\r\n \t\r\n\r\n", 4, 1},
+      {"\r\n\r\nx\x1a", "\r\n\r\nx", 3, 3},
+      {"x\x1a\x1a\x1a", "x", 1, 1},
+      {"x\x1a\x1a\r\ny\r\n", "x\x1a\x1a\r\ny\r\n", 3, 2},
+      {"", "", 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    test::writeFile("A.DAT", c.bytes);
+    openForInput(1, "A.DAT");
+    std::string got;
+    while (!atEndOfFile(1)) got += static_cast<char>(nextByte(1));
+    EXPECT_EQ(got, c.read);
+    EXPECT_EQ(nextByte(1), -1);
+    const ReadPlace place = readPlace(1);
+    EXPECT_EQ(place.name, "A.DAT");
+    EXPECT_EQ(place.line, c.line);
+    EXPECT_EQ(place.lastFilledLine, c.lastFilledLine);
+    closeAll();
+  }
+  EXPECT_TRUE(codes_.empty());
 }
 
 TEST_F(ConsoleTest, RenameReplacesTheTargetInOneStep) {

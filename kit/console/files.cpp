@@ -60,6 +60,8 @@ namespace {
 FileSystem& sys() { return *g_layer; }
 
 constexpr mode_t kPrivate = 0600;
+constexpr char kCtrlZ = 26;  // the end marker of files made on older systems
+constexpr const char* kMarkerInside = "an end marker (Ctrl-Z) with more of the file after it";
 
 int codeFor(int error) {
   switch (error) {
@@ -204,8 +206,6 @@ void opened(OpenFile& f, OpenFile::Mode mode, int fd, std::string_view name) {
   f.name = std::string(name);
 }
 
-constexpr int kCtrlZ = 26;
-
 // How an existing file ends, read from its last bytes: where its text ends (before any Ctrl-Z end
 // marker) and whether that is the end of a line.
 struct Ending {
@@ -222,7 +222,7 @@ Ending endingOf(int fd) {
   char last = '\n';
   while (e.textEnd > 0 && sys().pread(fd, &last, 1, e.textEnd - 1) == 1 && last == kCtrlZ) --e.textEnd;
   // A marker straight after the last item ends that line on the older systems that wrote one; a
-  // line with neither is what a record cut short leaves (see tornLine).
+  // line with neither is what a record cut short leaves (see cutShortLine).
   e.lineEnded = e.textEnd == 0 || last == '\n' || e.textEnd < e.size;
   return e;
 }
@@ -230,22 +230,28 @@ Ending endingOf(int fd) {
 // Every line this layer writes ends with CR LF and is on the disk before it counts as confirmed, so
 // a last line without its line end was never confirmed: it is what a crash leaves of a record cut
 // short (or a hand edit that lost the line end). Taking it as a record could take a cut number for
-// the whole one, so the file is refused with its line named and left as it is. The reason, or ""
-// when the file ends at a line end.
-std::string tornLine(int fd) {
-  const Ending e = endingOf(fd);
-  if (e.lineEnded) return {};
-  long line = 1;
+// the whole one, so the file is refused with its line named and left as it is. The line's number
+// (lines counted as the reader counts them), or 0 when the file ends at a line end.
+constexpr const char* kCutShort =
+    "the last line has no line end: a record cut short when the program or the machine stopped, "
+    "never confirmed; end or remove it by hand";
+
+int cutShortLine(int fd, const Ending& e) {
+  if (e.lineEnded) return 0;
+  int line = 1;
+  bool afterCR = false;
   char block[16384];
   for (off_t at = 0; at < e.textEnd;) {
     const ssize_t n = sys().pread(fd, block, sizeof block, at);
     if (n <= 0) break;
-    for (ssize_t i = 0; i < n; ++i) line += block[i] == '\n';
+    for (ssize_t i = 0; i < n && at + i < e.textEnd; ++i) {
+      const char c = block[i];
+      if (c == '\r' || (c == '\n' && !afterCR)) ++line;
+      afterCR = c == '\r';
+    }
     at += n;
   }
-  return "line " + std::to_string(line) +
-         ", the last, has no line end: a record cut short when the program or the machine stopped, "
-         "never confirmed; end or remove it by hand";
+  return line;
 }
 
 void open(int number, std::string_view name, OpenFile::Mode mode) {
@@ -401,6 +407,31 @@ std::string backupName(std::string_view name) {
 void openForOutput(int number, std::string_view name) { open(number, name, OpenFile::Mode::Output); }
 namespace {
 
+// The line of the first Ctrl-Z in a file that more than Ctrl-Z bytes follow, 0 for none.
+int lineOfMarkerInside(int fd, off_t size) {
+  char block[16384];
+  int line = 1;
+  bool afterCR = false;
+  bool inMarker = false;
+  for (off_t at = 0; at < size;) {
+    const ssize_t n = ::pread(fd, block, sizeof block, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return 0;
+    for (ssize_t i = 0; i < n; ++i) {
+      const char c = block[i];
+      if (c == kCtrlZ) {
+        inMarker = true;
+        continue;
+      }
+      if (inMarker) return line;
+      if (c == '\r' || (c == '\n' && !afterCR)) ++line;
+      afterCR = c == '\r';
+    }
+    at += n;
+  }
+  return 0;
+}
+
 // Gives the last line of a file that a Ctrl-Z marker ends its CR LF in the marker's place, with
 // never a moment where a crash would leave the line without either (and so cut short): the text is
 // written once more, with its line end, to a fresh scratch file that takes the file's name in one
@@ -453,20 +484,23 @@ bool endLineEndedByMarker(OpenFile& f, off_t textEnd) {
 // Appended records go on lines of their own after the last line the file holds. A file made on an
 // older system may end with Ctrl-Z, after which nothing is ever read: the marker is taken away
 // first (and a line it ended given its line end), or the record would hide behind it. A last line
-// without its line end is refused (tornLine): a record would be glued to it, or a record cut short
-// by a crash would be made whole.
+// without its line end is refused (cutShortLine): a record would be glued to it, or a record cut
+// short by a crash would be made whole. A Ctrl-Z anywhere else is a damaged file that a reader
+// refuses: nothing is appended behind it. Refused, the file stays as it was.
 void openForAppend(int number, std::string_view name) {
   open(number, name, OpenFile::Mode::Append);
   if (number < 1 || number > 2 || state().files[number].mode != OpenFile::Mode::Append) return;
   OpenFile& f = state().files[number];
   const int fd = f.fd;
-  const std::string torn = tornLine(fd);
-  if (!torn.empty()) {
+  const Ending e = endingOf(fd);
+  const int cutShort = cutShortLine(fd, e);
+  const int markerInside = cutShort ? 0 : lineOfMarkerInside(fd, e.size);
+  if (cutShort || markerInside) {
     f = OpenFile{};
     drop(fd);
-    return fail(err::InputPastEnd, "opening to append", name, torn);
+    return raiseDamaged(err::InputPastEnd, name, cutShort ? cutShort : markerInside,
+                        cutShort ? kCutShort : kMarkerInside);
   }
-  const Ending e = endingOf(fd);
   if (e.textEnd == e.size) return;
   char last = '\n';
   if (e.textEnd > 0) (void)sys().pread(fd, &last, 1, e.textEnd - 1);
@@ -485,12 +519,12 @@ void openForInput(int number, std::string_view name) {
   open(number, name, OpenFile::Mode::Input);
   if (number < 1 || number > 2 || state().files[number].mode != OpenFile::Mode::Input) return;
   OpenFile& f = state().files[number];
-  const std::string torn = tornLine(f.fd);
-  if (torn.empty()) return;
+  const int line = cutShortLine(f.fd, endingOf(f.fd));
+  if (line == 0) return;
   const int fd = f.fd;
   f = OpenFile{};
   drop(fd);
-  fail(err::InputPastEnd, "opening for input", name, torn);
+  raiseDamaged(err::InputPastEnd, name, line, kCutShort);
 }
 
 void openFreshForOutput(int number, std::string_view name) {
@@ -548,7 +582,8 @@ bool keepOldAsBackup(std::string_view name, std::string_view operation, mode_t& 
 // The data file is never emptied in place (a crash would leave it empty, or its old tail behind
 // new records): the new file is the scratch file, made afresh, and takes the data file's name in
 // one step once its first line is on the disk (or when it is closed with none). Until then the old
-// data file is there, whole, and after the backup is kept it is also in its backup.
+// data file is there, whole, and after the backup is kept it is also in its backup. Closed before
+// its first line, the new file is dropped and the data file stays as it was.
 void openForOutputKeepingBackup(int number, std::string_view name) {
   OpenFile* f = nullptr;
   if (!mayOpen(number, name, f)) return;
@@ -609,22 +644,49 @@ int peekByte(int number) {
   OpenFile* f = inputFile(number);
   if (!f) return -1;
   if (f->pos >= f->buffer.size() && !fill(*f)) return -1;
-  return static_cast<unsigned char>(f->buffer[f->pos]);
+  const int c = static_cast<unsigned char>(f->buffer[f->pos]);
+  if (c != kCtrlZ) return c;
+  // The end marker is a Ctrl-Z that ends the file, or a run of them (older systems padded their
+  // last block with it); one with anything else after it is given as the byte it is. The run is
+  // looked through without keeping more than one of it.
+  for (;;) {
+    std::size_t after = f->pos + 1;
+    while (after < f->buffer.size() && f->buffer[after] == kCtrlZ) ++after;
+    if (after < f->buffer.size()) return c;
+    f->buffer.erase(f->pos + 1);
+    if (!fill(*f)) return -1;
+  }
 }
 
 int nextByte(int number) {
-  int c = peekByte(number);
-  if (c >= 0) ++state().files[number].pos;
+  const int c = peekByte(number);
+  if (c < 0) return c;
+  OpenFile& f = state().files[number];
+  ++f.pos;
+  if (c == '\r' || (c == '\n' && !f.afterCR)) {
+    ++f.line;
+  } else if (c != '\n' && c != ' ' && c != '\t') {
+    f.lastFilledLine = f.line;
+  }
+  f.afterCR = c == '\r';
   return c;
+}
+
+ReadPlace readPlace(int number) {
+  if (number < 1 || number > 2) return {};
+  const OpenFile& f = state().files[number];
+  return {f.name, f.line, f.lastFilledLine};
+}
+
+void raiseDamaged(int code, std::string_view name, int line, std::string_view reason) {
+  fail(code, "reading line " + std::to_string(line), name, std::string(reason));
 }
 
 bool atEndOfFile(int number) {
   runMinuteIfDue();
   OpenFile* f = inputFile(number);
   if (!f) return true;
-  int c = peekByte(number);
-  // A Ctrl-Z marks the end of files made on older systems.
-  return c < 0 || c == kCtrlZ;
+  return peekByte(number) < 0;
 }
 
 void closeFile(int number) {
@@ -640,8 +702,9 @@ void closeFile(int number) {
     return fail(codeFor(failure) == err::FileNotFound ? err::DeviceIO : codeFor(failure), "closing", was.name,
                 reasonFor(failure));
   }
-  // A replacement closed before its first line still replaces: the data file is then empty.
-  if (!was.replaces.empty()) takeName(was);
+  // A replacement closed before its first line is on the disk (the program ended, or that line
+  // failed) is dropped: nothing new was confirmed, so the data file stays as it was.
+  if (!was.replaces.empty()) (void)sys().unlink(was.name.c_str());
 }
 
 void closeAll() {

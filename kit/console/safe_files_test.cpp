@@ -53,7 +53,11 @@ TEST_F(SafeFiles, NewFilesAreTheUsersAloneAndARewriteKeepsTheDataFilesMode) {
   const std::vector<std::pair<const char*, std::function<void()>>> makers{
       {"OUT.DAT", [] { openForOutput(1, "OUT.DAT"); }},
       {"ADD.DAT", [] { openForAppend(1, "ADD.DAT"); }},
-      {"ENT.DAT", [] { openForOutputKeepingBackup(1, "ENT.DAT"); }},
+      {"ENT.DAT",
+       [] {
+         openForOutputKeepingBackup(1, "ENT.DAT");
+         writeLineBytes(1, "\"e\",1");
+       }},
       {"TEMP.DAT", [] { openFreshForOutput(1, "TEMP.DAT"); }},
   };
   for (const auto& [name, make] : makers) {
@@ -89,18 +93,25 @@ TEST_F(SafeFiles, ReplacingADataFileThatHoldsRecordsKeepsItsBytesAsTheBackup) {
   EXPECT_EQ(modeOf("OTHRNOTE.BAK"), 0600u);
   EXPECT_FALSE(fs::exists(".OTHRNOTE.BAK")) << "no scratch copy left";
 
-  // An empty data file holds no records: nothing to keep, and the backup stays as it was. Closed
-  // with no record, the replacement still takes the data file's place.
+  // An empty data file holds no records: nothing to keep, and the backup stays as it was.
   test::writeFile("OTHRNOTE.DAT", "");
   openForOutputKeepingBackup(1, "OTHRNOTE.DAT");
+  writeLineBytes(1, "\"E\",5");
   closeAll();
   EXPECT_EQ(test::readFile("OTHRNOTE.BAK"), old);
-  EXPECT_TRUE(fs::exists("OTHRNOTE.DAT"));
+  EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), "\"E\",5\r\n");
+
+  // Closed before its first record (the program ended), the replacement is dropped: the data file
+  // stays as it was.
+  openForOutputKeepingBackup(1, "OTHRNOTE.DAT");
+  closeAll();
+  EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), "\"E\",5\r\n");
   EXPECT_FALSE(fs::exists("TEMP.DAT"));
 
   // No data file: a new one, and no backup of anything.
   fs::remove("BANKNOTE.DAT");
   openForOutputKeepingBackup(1, "BANKNOTE.DAT");
+  writeLineBytes(1, "\"F\",6");
   closeAll();
   EXPECT_TRUE(fs::exists("BANKNOTE.DAT"));
   EXPECT_FALSE(fs::exists("BANKNOTE.BAK"));

@@ -29,6 +29,43 @@ ScriptedPort& ScriptedPort::click(int row, int col) {
   return *this;
 }
 
+ScriptedPort& ScriptedPort::refused() {
+  Step s;
+  s.event.kind = Event::Kind::Refused;
+  steps_.push_back(s);
+  return *this;
+}
+
+ScriptedPort& ScriptedPort::together() {
+  if (steps_.size() >= 2) steps_.back().withPrevious = true;
+  return *this;
+}
+
+void ScriptedPort::forgetPresses() {
+  std::erase_if(steps_, [](const Step& s) { return s.arrived && s.event.kind == Event::Kind::Mouse; });
+}
+
+// Takes the next input of the read at the front: a key before a press. The rest of that read has
+// arrived with it.
+Event ScriptedPort::takeInput() {
+  std::size_t end = 1;
+  while (end < steps_.size() && steps_[end].withPrevious) ++end;
+  std::size_t index = 0;
+  if (steps_.front().event.kind == Event::Kind::Mouse) {
+    for (std::size_t i = 1; i < end; ++i) {
+      const Event::Kind k = steps_[i].event.kind;
+      if (k == Event::Kind::Key || k == Event::Kind::Refused) {
+        index = i;
+        break;
+      }
+    }
+  }
+  for (std::size_t i = 0; i < end; ++i) steps_[i].arrived = true;
+  Event e = steps_[index].event;
+  steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(index));
+  return e;
+}
+
 ScriptedPort& ScriptedPort::leave() {
   Step s;
   s.event.kind = Event::Kind::Leave;
@@ -48,11 +85,7 @@ Event ScriptedPort::take(Clock::time_point deadline, bool forever) {
   for (;;) {
     if (steps_.empty()) throw ScriptEnd{};
     Step& s = steps_.front();
-    if (s.event.kind != Event::Kind::Timeout) {
-      Event e = s.event;
-      steps_.pop_front();
-      return e;
-    }
+    if (s.event.kind != Event::Kind::Timeout) return takeInput();
     if (!forever && now_ + s.advance >= deadline) {
       if (deadline > now_) {
         s.advance -= deadline - now_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,10 @@ TEST(CommandLine, HelpAndVersionPrintOnStandardOutputAndExit0WithoutATerminal) {
     }
     EXPECT_NE(help.output.find("Esc"), std::string::npos) << "the keys are listed: " << help.output;
     EXPECT_EQ(help.output.find('\x1b'), std::string::npos) << "no terminal codes";
+    std::istringstream lines(help.output);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_LE(line.size(), 80u) << "wider than a terminal of 80 columns: " << line;
+    }
   }
 }
 

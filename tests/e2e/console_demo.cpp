@@ -87,6 +87,7 @@ int main() {
     bool mouse = false;
     for (;;) {
       con::Event e = con::waitInput();
+      if (e.kind == con::Event::Kind::Refused) continue;  // no key: the line editor rings for it
       if (e.kind == con::Event::Kind::Mouse) {
         show(20, "Mouse: ", std::to_string(e.press.row) + "," + std::to_string(e.press.col));
         continue;

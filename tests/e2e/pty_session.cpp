@@ -94,6 +94,7 @@ std::string ExitStatus::describe() const {
 
 PtySession::PtySession(const Launch& launch) {
   if (launch.argv.empty()) throw std::invalid_argument("no program to run");
+  keyboardProtocol_ = launch.keyboardProtocol;
   screen_ = std::make_unique<VirtualScreen>(launch.rows, launch.cols);
   winsize ws{};
   ws.ws_row = static_cast<unsigned short>(launch.rows);
@@ -114,7 +115,7 @@ PtySession::PtySession(const Launch& launch) {
   if (pid_ < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
   if (pid_ == 0) {
     setsid();
-    ioctl(slave, TIOCSCTTY, 0);
+    if (launch.controllingTerminal) ioctl(slave, TIOCSCTTY, 0);
     dup2(slave, 0);
     dup2(slave, 1);
     dup2(err[1], 2);
@@ -163,7 +164,8 @@ bool PtySession::readSome(int timeoutMs) {
       output_.append(buf, static_cast<std::size_t>(r));
       screen_->feed(std::string_view(buf, static_cast<std::size_t>(r)));
       lastOutputAt_ = Clock::now();
-      std::string replies = screen_->takeReplies();
+      std::string replies = keyboardAnswers(std::string_view(buf, static_cast<std::size_t>(r)));
+      replies += screen_->takeReplies();
       if (!replies.empty() && write(master_, replies.data(), replies.size()) < 0) replies.clear();
       got = true;
     } else if (r == 0 || (errno != EAGAIN && errno != EINTR)) {
@@ -182,6 +184,47 @@ bool PtySession::readSome(int timeoutMs) {
   }
   return got;
 }
+
+// The keyboard protocol's sequences in the program's output: the query answered with the flags on
+// top of the stack, pushes ("CSI > flags u") and pops ("CSI < n u") kept.
+std::string PtySession::keyboardAnswers(std::string_view output) {
+  if (!keyboardProtocol_) return {};
+  keyboardScan_.append(output);
+  std::string answers;
+  std::size_t pos = 0;
+  for (;;) {
+    const std::size_t at = keyboardScan_.find("\x1b[", pos);
+    if (at == std::string::npos) {
+      pos = keyboardScan_.size();
+      break;
+    }
+    std::size_t q = at + 2;
+    const char kind = q < keyboardScan_.size() ? keyboardScan_[q] : '\0';
+    if (kind == '?' || kind == '>' || kind == '<') ++q;
+    std::size_t digits = q;
+    while (q < keyboardScan_.size() && keyboardScan_[q] >= '0' && keyboardScan_[q] <= '9') ++q;
+    if (q >= keyboardScan_.size()) {  // cut off: looked at again with the next output
+      pos = at;
+      break;
+    }
+    pos = at + 2;
+    if (keyboardScan_[q] != 'u') continue;
+    const int n = q > digits ? std::stoi(keyboardScan_.substr(digits, q - digits)) : -1;
+    if (kind == '?' && n < 0) {
+      answers += "\x1b[?" + std::to_string(keyboardStack_.empty() ? 0 : keyboardStack_.back()) + "u";
+    } else if (kind == '>') {
+      keyboardStack_.push_back(n < 0 ? 0 : n);
+      ++keyboardPushes_;
+    } else if (kind == '<') {
+      for (int i = 0; i < (n < 0 ? 1 : n) && !keyboardStack_.empty(); ++i) keyboardStack_.pop_back();
+    }
+    pos = q + 1;
+  }
+  keyboardScan_.erase(0, pos);
+  return answers;
+}
+
+void PtySession::scribble(std::string_view bytes) { screen_->feed(bytes); }
 
 void PtySession::send(std::string_view bytes) {
   while (!bytes.empty()) {
@@ -343,6 +386,7 @@ std::string restoredProblems(const PtySession& s) {
   if (now.c_lflag != was.c_lflag) problem("local modes not restored");
   if (now.c_iflag != was.c_iflag) problem("input modes not restored");
   if (now.c_oflag != was.c_oflag) problem("output modes not restored");
+  if (s.keyboardDepth() != 0) problem("keyboard protocol flags left pushed");
   return problems;
 }
 

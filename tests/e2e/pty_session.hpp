@@ -47,6 +47,12 @@ struct Launch {
   std::vector<std::pair<std::string, std::string>> env;  // set on top of this process's environment
   std::string stdoutPath;  // standard output to this file instead of the terminal
   std::vector<int> ignoredSignals;  // ignored from the start, as under nohup
+  // false: the program's session has no controlling terminal (as under `su USER -c`); the
+  // terminal is only its standard input and output.
+  bool controllingTerminal = true;
+  // The terminal speaks the progressive keyboard protocol: it answers "CSI ? u" with its flags
+  // (before the device attributes, as such terminals do) and keeps the flags pushed and popped.
+  bool keyboardProtocol = false;
 };
 
 struct ExitStatus {
@@ -97,6 +103,15 @@ class PtySession {
   double cpuSeconds() const;
 
   void signal(int sig);
+  // Writes bytes to the emulated terminal's screen behind the program's back, as another program
+  // writing to the same terminal would.
+  void scribble(std::string_view bytes);
+
+  // The keyboard protocol's stack of pushed flags (Launch::keyboardProtocol): how deep it is, and
+  // how many pushes there were in all.
+  int keyboardDepth() const { return static_cast<int>(keyboardStack_.size()); }
+  int keyboardPushes() const { return keyboardPushes_; }
+
   // Changes the window size; the kernel sends SIGWINCH.
   void resize(int rows, int cols);
   // Closes the terminal's other end, as when a terminal window is closed or a connection drops:
@@ -113,6 +128,12 @@ class PtySession {
 
  private:
   bool readSome(int timeoutMs);
+  std::string keyboardAnswers(std::string_view output);
+
+  bool keyboardProtocol_ = false;
+  std::string keyboardScan_;  // output not yet looked at for the protocol's sequences
+  std::vector<int> keyboardStack_;
+  int keyboardPushes_ = 0;
 
   pid_t pid_ = -1;
   int master_ = -1;
@@ -127,8 +148,8 @@ class PtySession {
 };
 
 // What is wrong with the terminal a program left behind: still on the alternate screen, cursor
-// hidden, mouse reporting on, autowrap or colours not given back, modes not restored; "" when it
-// was given back whole.
+// hidden, mouse reporting on, autowrap or colours not given back, modes not restored, keyboard
+// protocol flags left pushed; "" when it was given back whole.
 std::string restoredProblems(const PtySession& session);
 
 // Runs a program with no terminal at all: a new session without a controlling terminal, standard

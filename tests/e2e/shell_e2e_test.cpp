@@ -64,7 +64,7 @@ TEST(ShellEndToEnd, MenuScreenLooksAsDrawnAndAWrongKeySendsOnlyTheBell) {
 
 // What the terminal shows, as the console's cells (16 colours), with the date and the clock of the
 // menu's row 5 blanked: they change from run to run.
-con::Screen shownCells(const e2e::VirtualScreen& v, int rows = con::kRows) {
+con::Screen shownCells(const e2e::VirtualScreen& v, int rows = con::kRows, bool boldIsBright = false) {
   con::Screen s{};
   for (int r = 1; r <= rows; ++r) {
     for (int c = 1; c <= con::kCols; ++c) {
@@ -72,7 +72,7 @@ con::Screen shownCells(const e2e::VirtualScreen& v, int rows = con::kRows) {
       bool dated = r == 5 && ((c >= 7 && c <= 26) || (c >= 55 && c <= 74));
       s[r - 1][c - 1] = dated ? con::Cell{' ', 7, 0}
                               : con::Cell{con::unicodeToCp437(got.ch).value_or('?'),
-                                          static_cast<std::uint8_t>(got.fg < 0 ? 7 : got.fg + (got.blink ? 16 : 0)),
+                                          static_cast<std::uint8_t>(got.fg < 0 ? 7 : got.ibmFg(boldIsBright) + (got.blink ? 16 : 0)),
                                           static_cast<std::uint8_t>(got.bg < 0 ? 0 : got.bg)};
     }
   }
@@ -81,10 +81,11 @@ con::Screen shownCells(const e2e::VirtualScreen& v, int rows = con::kRows) {
 
 // The cells of `rows` rows that differ from the picture (blanks by their background alone), "" when
 // none; the date and the clock left out.
-std::string unlike(const e2e::VirtualScreen& v, const std::string& pictureName, int rows = con::kRows) {
+std::string unlike(const e2e::VirtualScreen& v, const std::string& pictureName, int rows = con::kRows,
+                   bool boldIsBright = false) {
   auto picture = test::goldenScreen(pictureName);
   if (!picture) return "no picture " + pictureName;
-  const con::Screen shown = shownCells(v, rows);
+  const con::Screen shown = shownCells(v, rows, boldIsBright);
   std::string report;
   int wrong = 0;
   for (int r = 1; r <= rows; ++r) {
@@ -100,26 +101,47 @@ std::string unlike(const e2e::VirtualScreen& v, const std::string& pictureName, 
   return report;
 }
 
-// On a terminal whose description lists the repeat (xterm-256color), the menu goes out with
-// repeats and shows cell for cell as its picture, apart from the date and the clock.
-// On a terminal that repeats characters, a repeat only ever follows a glyph of one byte: a
-// multiplexer repeats no character of several bytes, and the shading would fall apart.
-TEST(ShellEndToEnd, MenuOnATerminalThatRepeatsShowsCellForCellAsItsPicture) {
-  test::TempDir dir;
-  e2e::Launch launch = shell("creditors", dir.path());
-  launch.term = "xterm-256color";
-  e2e::PtySession s(launch);
-  ASSERT_TRUE(menuShown(s, "ANY OTHER CURRENTLY DUE NOTE")) << s.screen().dump();
-  const std::string& out = s.output();
-  for (std::size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
-    std::size_t end = at + 2;
-    while (end < out.size() && out[end] >= '0' && out[end] <= '9') ++end;
-    if (end < out.size() && out[end] == 'b' && end > at + 2) {
-      ASSERT_GT(at, 0u);
-      EXPECT_LT(static_cast<unsigned char>(out[at - 1]), 0x80) << "a repeat after a multi-byte glyph";
+// The menu shows cell for cell as its picture in the terminals people run it in, GNU screen above
+// all: it ignores the repeat (REP), erases in the default colours and takes no 24-bit colour,
+// whatever TERM says, and many start-up files set TERM=xterm-256color inside it. No repeat is ever
+// sent; inside screen (STY set) no erase and no 24-bit colour either.
+TEST(ShellEndToEnd, MenuShowsAsItsPictureInGnuScreenAndElsewhereWithoutARepeat) {
+  struct Case {
+    const char* name;
+    std::string term;
+    std::vector<std::pair<std::string, std::string>> env;
+    bool boldIsBright;  // 8 colours: 8-15 shown bold
+  } cases[] = {
+      {"GNU screen", "screen", {{"STY", "1234.pts-0.host"}}, true},
+      {"GNU screen, 256 colours", "screen-256color", {{"STY", "1234.pts-0.host"}}, false},
+      {"GNU screen, TERM=xterm-256color", "xterm-256color", {{"STY", "1234.pts-0.host"}}, false},
+      {"GNU screen, TERM unset", "", {{"STY", "1234.pts-0.host"}}, false},
+      {"tmux", "tmux-256color", {{"TMUX", "/tmp/tmux-0/default,1,0"}}, false},
+      {"xterm", "xterm-256color", {}, false},
+      {"Linux console", "linux", {}, true},
+  };
+  for (const Case& k : cases) {
+    test::TempDir dir;
+    e2e::Launch launch = shell("creditors", dir.path());
+    launch.term = k.term;
+    for (const auto& e : k.env) launch.env.push_back(e);
+    const bool inScreen = !k.env.empty() && k.env[0].first == "STY";
+    if (inScreen) launch.colorterm = "truecolor";  // the outer terminal's, passed through
+    e2e::PtySession s(launch);
+    ASSERT_TRUE(menuShown(s, "ANY OTHER CURRENTLY DUE NOTE")) << k.name << "\n" << s.screen().dump();
+    const std::string& out = s.output();
+    for (std::size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+      std::size_t end = at + 2;
+      while (end < out.size() && out[end] >= '0' && out[end] <= '9') ++end;
+      EXPECT_FALSE(end < out.size() && out[end] == 'b') << k.name << ": a repeat at byte " << at;
+      // GNU screen erases in the default colours and takes no 24-bit colour, whatever TERM says.
+      if (inScreen) {
+        EXPECT_FALSE(end < out.size() && (out[end] == 'X' || out[end] == 'K')) << k.name << ": an erase";
+        EXPECT_NE(out.compare(at, 6, "\x1b[38;2"), 0) << k.name << ": 24-bit colour";
+      }
     }
+    EXPECT_EQ(unlike(s.screen(), "creditors-menu", con::kRows, k.boldIsBright), "") << k.name;
   }
-  EXPECT_EQ(unlike(s.screen(), "creditors-menu"), "");
 }
 
 // In a window of 24 rows the menu and the work screen show their rows 1 to 24, and the program
@@ -142,8 +164,9 @@ TEST(ShellEndToEnd, TwentyFourRowsShowTheScreensAndWorkFully) {
   EXPECT_EQ(unlike(s.screen(), "creditors-menu", 24), "");
 }
 
-// Where the locale's character set is not UTF-8, the menu keeps its shape: lines and boxes from the
-// terminal's line-drawing set, shading and the rest in ASCII, nothing beyond ASCII sent.
+// Where the locale's character set is not UTF-8, the menu keeps its shape: lines, boxes and shading
+// from the terminal's line-drawing set, the full block a reversed blank, the rest in ASCII, nothing
+// beyond ASCII sent.
 TEST(ShellEndToEnd, MenuInALocaleWithoutUtf8KeepsItsShape) {
   test::TempDir dir;
   e2e::Launch launch = shell("creditors", dir.path());
@@ -152,6 +175,38 @@ TEST(ShellEndToEnd, MenuInALocaleWithoutUtf8KeepsItsShape) {
   ASSERT_TRUE(menuShown(s, "ANY OTHER CURRENTLY DUE NOTE")) << s.screen().dump();
   EXPECT_EQ(std::count_if(s.output().begin(), s.output().end(), [](char c) { return c & 0x80; }), 0);
   EXPECT_EQ(test::compareGolden("creditors-menu-narrow", shownCells(s.screen())), "");
+  // The title band a solid reversed blank, the shading around it the terminal's checkerboard.
+  EXPECT_TRUE(s.screen().cell(3, 29).reverse);
+  EXPECT_EQ(s.screen().cell(3, 29).ch, U' ');
+  EXPECT_EQ(s.screen().cell(3, 20).ch, U'\u2592');
+}
+
+// A terminal without colours gets none, even where the terminal emulator's COLORTERM says 24-bit:
+// the option box on light grey shows in reverse video, the white title bold, the shading dark.
+TEST(ShellEndToEnd, MenuOnAMonochromeTerminalIsSentNoColour) {
+  for (const char* term : {"vt100", "vt220", "xterm-mono"}) {
+    test::TempDir dir;
+    e2e::Launch launch = shell("creditors", dir.path());
+    launch.term = term;
+    launch.colorterm = "truecolor";
+    e2e::PtySession s(launch);
+    ASSERT_TRUE(menuShown(s, "ANY OTHER CURRENTLY DUE NOTE")) << term << "\n" << s.screen().dump();
+    const std::string& out = s.output();
+    for (std::size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+      const std::size_t end = out.find_first_not_of("0123456789;", at + 2);
+      if (end == std::string::npos || out[end] != 'm') continue;
+      const std::string codes = ";" + out.substr(at + 2, end - at - 2) + ";";
+      for (const char* colour : {";3", ";4", ";9", ";10"}) {
+        EXPECT_EQ(codes.find(colour), std::string::npos) << term << ": " << codes;
+      }
+    }
+    const e2e::VirtualScreen& v = s.screen();
+    EXPECT_TRUE(v.cell(12, 30).reverse) << term << ": the option box";
+    EXPECT_EQ(v.cell(12, 30).bg, e2e::kDefault) << term;
+    EXPECT_TRUE(v.cell(4, 37).bold) << term << ": the white title";
+    EXPECT_FALSE(v.cell(4, 37).reverse) << term;
+    EXPECT_TRUE(v.cell(1, 1).reverse) << term << ": black shading on blue stays dark";
+  }
 }
 
 TEST(ShellEndToEnd, NoticeFormsAndTheWayOut) {

@@ -117,6 +117,7 @@ CellView VirtualScreen::cell(int row, int col) const {
   v.bg = ibmOf(c.bg, false);
   v.bold = c.attrs.bold;
   v.blink = c.attrs.blink;
+  v.reverse = c.attrs.reverse;
   v.width = c.width;
   return v;
 }

@@ -24,6 +24,7 @@ struct CellView {
   bool bgRgb = false;
   bool bold = false;
   bool blink = false;
+  bool reverse = false;  // reverse video: the colours above are shown swapped
   int width = 1;
   // The foreground a user sees when bold makes 0-7 bright (8-colour terminals).
   int ibmFg(bool boldIsBright) const { return boldIsBright && bold && fg >= 0 && fg < 8 ? fg + 8 : fg; }

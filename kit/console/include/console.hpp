@@ -57,6 +57,12 @@ inline const std::string Delete = extended(83);
 inline std::string F(int n) {  // F1-F12
   return extended(n <= 10 ? 58 + n : 122 + n);
 }
+// Alt with a letter, digit or one of "-=[];'`\\,./" : its DOS code (Alt+A is 0, 30). Other
+// characters have none: Unnamed.
+std::string alt(char c);
+// A key the keyboard gave that has no DOS code of its own (a function key beyond F12, Alt with a
+// character DOS gives no code for): a two-character key like the others, which no prompt names.
+inline const std::string Unnamed = extended(0xFF);
 }  // namespace key
 
 // Thrown by endProgram; carries the exit status and, after a fatal report, the text to repeat on
@@ -96,7 +102,8 @@ std::string waitKey();   // the next key; the minute routine runs while it waits
 std::string readLine(std::string_view prompt);
 std::string readItem(std::string_view prompt);
 
-// Blocks for the next key or mouse press (the reader's waits). Minute routine runs meanwhile.
+// Blocks for the next key or mouse press (the reader's waits), or a typed character that no key
+// stands for (Refused: readKey and waitKey ring the bell for it). Minute routine runs meanwhile.
 Event waitInput();
 
 // Turns the terminal's mouse reports on or off. Only while they are on does waitInput give mouse
@@ -108,6 +115,9 @@ void setMouseReporting(bool on);
 // None set: the program just ends. A program whose menu does more on Esc (starts its parent)
 // sets the same here.
 void setWayOut(std::function<void()> routine);
+
+// Forgets the mouse presses made before now that no wait has taken yet (keys typed meanwhile stay).
+void forgetMousePresses();
 
 // Whether the terminal reports mouse presses at all (its description lists a mouse); without them
 // setMouseReporting does nothing and waitInput gives keys only.
@@ -129,8 +139,9 @@ void openForOutput(int number, std::string_view name);
 // As openForOutput, for replacing a data file, crash-safe: when the file holds data, its bytes are
 // first kept whole as its backup (backupName), on the disk; the new file is then made afresh as
 // kScratchFile, and takes the data file's name in one step (the folder synced) as soon as its first
-// line is on the disk, or when it is closed. The old data file is never emptied in place: after a
-// crash there is the old data file or the new one, and the old one whole in its backup.
+// line is on the disk; closed before that, it is dropped and the data file stays as it was. The old
+// data file is never emptied in place: after a crash there is the old data file or the new one,
+// and the old one whole in its backup.
 void openForOutputKeepingBackup(int number, std::string_view name);
 std::string backupName(std::string_view name);  // OTHRNOTE.DAT: OTHRNOTE.BAK
 // The same backup alone, for a data file that is replaced by renaming a finished file over it: the
@@ -150,7 +161,10 @@ void removeFile(std::string_view name);
 void renameFile(std::string_view from, std::string_view to);
 
 // Raw access for the record line layer: one whole line (CR LF added) written with one system call,
-// and byte reads from a buffered input file. nextByte returns -1 at the end of the file.
+// and byte reads from a buffered input file. nextByte returns -1 at the end of the file. A Ctrl-Z
+// (26) that is the file's last byte is the end marker of files made on older systems: it is read as
+// the end of the file (atEndOfFile, -1). A Ctrl-Z anywhere else is read as the byte it is, and it
+// is for the reader to call the file damaged.
 //
 // A line handed to writeLineBytes counts as confirmed until it is written; so does one given to
 // confirmLine before the file it goes to is opened. Should the program end in the fatal report
@@ -159,5 +173,20 @@ void confirmLine(std::string_view bytes);
 void writeLineBytes(int number, std::string_view bytes);  // on the disk when it returns
 int peekByte(int number);
 int nextByte(int number);
+
+// Where the reading of an input file stands: its name, the line the next byte is on (1 for the first; CR LF,
+// LF and CR each end a line), and the last line that held a byte other than a space, a tab or a
+// line end (0 while there was none). For reports on a damaged file.
+struct ReadPlace {
+  std::string name;  // the file's name; "" for a file not open
+  int line = 1;
+  int lastFilledLine = 0;
+};
+ReadPlace readPlace(int number);
+
+// Raises console error code for a file whose bytes are not what a record writer makes. The fatal
+// report on standard error then names the file, the line and what is wrong, so that a person can
+// mend it by hand: "OTHRNOTE.DAT: reading line 3: not a number: 12X".
+void raiseDamaged(int code, std::string_view name, int line, std::string_view reason);
 
 }  // namespace con

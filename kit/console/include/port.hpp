@@ -36,8 +36,10 @@ struct MousePress {
 
 struct Event {
   // Leave: the user asked to leave where the program's screens cannot be seen (Esc at the notice
-  // of a window too small to show them).
-  enum class Kind { Timeout, Key, Mouse, Leave };
+  // of a window too small to show them). Refused: a character was typed that code page 437 does
+  // not have; no key can stand for it, so prompts answer it with the bell, but it ends a wait for
+  // any key.
+  enum class Kind { Timeout, Key, Mouse, Leave, Refused };
   Kind kind = Kind::Timeout;
   std::string key;  // "" never; one byte, or byte 0 and a scan code
   MousePress press;
@@ -52,7 +54,8 @@ class Port {
   // Makes the terminal show the screen and the cursor. Called before every wait.
   virtual void present(const Screen& screen, int cursorRow, int cursorCol, bool cursorVisible) = 0;
 
-  // Waits for the next key or mouse press until the deadline; a deadline in the past polls.
+  // Waits for the next key or mouse press until the deadline; a deadline in the past polls. Of
+  // the input that has come, keys are given before mouse presses.
   virtual Event wait(Clock::time_point deadline) = 0;
 
   // Waits with no deadline at all.
@@ -76,6 +79,10 @@ class Port {
 
   // Whether mouse presses are wanted (only the reader uses them).
   virtual void enableMouse(bool on) = 0;
+
+  // Forgets the mouse presses that have come but not been waited for, keeping the keys: a wait
+  // that begins now acts only on presses made from now on.
+  virtual void forgetPresses() {}
 
   // Whether the terminal can report mouse presses at all.
   virtual bool mouseAvailable() const { return false; }

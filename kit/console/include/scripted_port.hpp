@@ -29,7 +29,11 @@ class ScriptedPort : public Port {
   ScriptedPort& keys(std::string_view typed);  // one key per byte
   ScriptedPort& key(const std::string& k);     // one key, extended keys too
   ScriptedPort& click(int row, int col);
+  ScriptedPort& refused();  // a character typed that no key stands for (not in code page 437)
   ScriptedPort& leave();  // the user leaves where the screen cannot be seen (a small window)
+  // The step added last came in the same read as the one before it: once that one is taken, it is
+  // already there (forgetPresses drops it if it is a press), and a key among them comes first.
+  ScriptedPort& together();
   ScriptedPort& advance(std::chrono::seconds by);  // the clock moves on while the program waits
   bool scriptDone() const { return steps_.empty(); }
 
@@ -56,6 +60,7 @@ class ScriptedPort : public Port {
   void finishTones() override { tonesFinished = tones.size(); }
   void bell() override { ++bells; }
   void enableMouse(bool on) override { mouseEnabled = on && hasMouse; }
+  void forgetPresses() override;
   bool mouseAvailable() const override { return hasMouse; }
   void startProgram(const std::string& path) override;
 
@@ -63,7 +68,10 @@ class ScriptedPort : public Port {
   struct Step {
     Event event;
     Clock::duration advance{};
+    bool withPrevious = false;  // came in one read with the step before
+    bool arrived = false;       // its read has come: a step of it was taken
   };
+  Event takeInput();
   Event take(Clock::time_point deadline, bool forever);
 
   std::deque<Step> steps_;

@@ -39,7 +39,15 @@ bool ansiCursor(const std::string& cup) {
   return at(0, 0) == "\x1b[1;1H" && at(4, 9) == "\x1b[5;10H" && at(24, 79) == "\x1b[25;80H";
 }
 
+// A column or row address (hpa, vpa) in its ANSI form, CHA or VPA: for 12, as given.
+bool ansiAddress(const std::string& cap, const char* twelve) {
+  return !cap.empty() && withoutPadding(tiparm(cap.c_str(), 11)) == twelve;
+}
+
 ColorMode colourMode(int colours, const char* colorterm) {
+  // Fewer than 8 colours (or none listed): the description rules, whatever COLORTERM says, which
+  // the terminal emulator set and which outlives a TERM chosen for a monochrome terminal.
+  if (colours < 8) return ColorMode::Monochrome;
   if (colorterm != nullptr &&
       (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
     return ColorMode::TrueColor;
@@ -110,7 +118,7 @@ Capabilities loadCapabilities(int fd, const char* term, const char* colorterm, b
     if (!utf8) {
       caps.writer.enterLineDrawing = "\x1b(0";
       caps.writer.exitLineDrawing = "\x1b(B";
-      for (char c : std::string("jklmnqtuvwx")) caps.writer.lineDrawing[static_cast<std::size_t>(c)] = c;
+      for (char c : std::string("ajklmnqtuvwx")) caps.writer.lineDrawing[static_cast<std::size_t>(c)] = c;
     }
     caps.enterScreen = "\x1b[?1049h";
     caps.exitScreen = "\x1b[?1049l";
@@ -129,10 +137,20 @@ Capabilities loadCapabilities(int fd, const char* term, const char* colorterm, b
   caps.writer.backgroundErase = flag("bce") && !ech.empty() &&
                                 withoutPadding(tiparm(ech.c_str(), 12)) == "\x1b[12X" &&
                                 str("el") == "\x1b[K";
-  // Repeating is used in its ANSI form (REP) after a glyph of our own, so only where the
-  // description's rep is that form.
-  std::string rep = str("rep");
-  caps.writer.repeat = !rep.empty() && withoutPadding(tiparm(rep.c_str(), 'x', 5)) == "x\x1b[4b";
+  // Inside GNU screen (STY set) the description is often another terminal's (many start-up files
+  // set TERM=xterm-256color), but screen draws: it erases in the default colours unless told
+  // otherwise, and before 5.0 takes no 24-bit colour. There erasing is left to blanks, and the
+  // colours are the indexed ones the description counts.
+  if (const char* sty = std::getenv("STY"); sty != nullptr && *sty != '\0') {
+    if (std::strncmp(found, "screen", 6) != 0) caps.writer.backgroundErase = false;
+    if (caps.writer.colors == ColorMode::TrueColor) caps.writer.colors = colourMode(tigetnum("colors"), nullptr);
+  }
+  // The repeat (rep) is never used, though many descriptions list it: it saves about 1% of a
+  // screen's bytes, and a terminal that does not honour it garbles every screen. The terminal
+  // named by TERM is often not the one drawing (GNU screen or mosh under TERM=xterm-256color), and
+  // nothing tells which: the saving does not pay for that.
+  caps.writer.columnAddress = ansiAddress(str("hpa"), "\x1b[12G");
+  caps.writer.rowAddress = ansiAddress(str("vpa"), "\x1b[12d");
   caps.writer.narrow = !utf8;
   if (!utf8) {
     // The line-drawing set, where the description has one; the pieces acsc does not map stay ASCII.
@@ -142,14 +160,20 @@ Capabilities loadCapabilities(int fd, const char* term, const char* colorterm, b
     std::string acsc = str("acsc");
     for (std::size_t i = 0; i + 1 < acsc.size(); i += 2) {
       auto name = static_cast<unsigned char>(acsc[i]);
-      if (name < 128) caps.writer.lineDrawing[name] = acsc[i + 1];
+      auto drawn = static_cast<unsigned char>(acsc[i + 1]);
+      // A piece drawn by a byte beyond ASCII (a code page's own, as the ansi description has) would
+      // reach a terminal of another character set as some other character: ASCII is used instead.
+      if (name < 128 && drawn >= 0x20 && drawn < 0x7F) caps.writer.lineDrawing[name] = static_cast<char>(drawn);
     }
   }
   caps.enterScreen = str("smcup");
   caps.exitScreen = str("rmcup");
   caps.autowrapOff = str("rmam");
   caps.autowrapOn = str("smam");
-  caps.writer.lastCellWritable = !caps.autowrapOff.empty() || flag("xenl") || !flag("am");
+  // The port turns autowrap off where the description says how.
+  caps.writer.margin = !caps.autowrapOff.empty() || !flag("am") ? Margin::Stays
+                       : flag("xenl")                           ? Margin::DefersWrap
+                                                                : Margin::Wraps;
   caps.resetColours = str("sgr0");
   if (caps.resetColours.empty()) caps.resetColours = "\x1b[m";
   if (std::string s = str("el"); !s.empty()) caps.eraseToEnd = s;

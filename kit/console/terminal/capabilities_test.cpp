@@ -5,27 +5,40 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "scripted_console.hpp"
+#include "screen_util.hpp"
 
 namespace con::term {
 namespace {
 
 Capabilities load(const char* term, bool utf8 = true) {
+  test::ScopedEnv notInScreen("STY", "");
   int fd = ::open("/dev/null", O_RDWR);
   Capabilities caps = loadCapabilities(fd, term, nullptr, utf8);
   ::close(fd);
   return caps;
 }
 
-TEST(Capabilities, RepeatsOnlyWhereTheDescriptionListsTheAnsiRepeat) {
+// What the cursor does at the margin and which addresses the moves may use, as each description
+// says; the port turns autowrap off where the description tells how (rmam).
+TEST(Capabilities, MarginAndAddressesFollowTheDescription) {
   struct Case {
     const char* term;
-    bool repeat;
-  } cases[] = {{"xterm-256color", true}, {"linux", false}, {"vt100", false}};
+    Margin margin;
+    bool columnAndRow;
+  } cases[] = {
+      {"xterm-256color", Margin::Stays, true},   {"linux", Margin::Stays, true},
+      {"vt100", Margin::Stays, false},           {"screen", Margin::DefersWrap, true},
+      {"xterm-mono", Margin::DefersWrap, false}, {"ansi", Margin::Wraps, true},
+  };
   for (const Case& k : cases) {
     Capabilities caps = load(k.term);
     ASSERT_EQ(caps.description, k.term) << "no terminfo entry for " << k.term;
-    EXPECT_EQ(caps.writer.repeat, k.repeat) << k.term;
+    EXPECT_EQ(caps.writer.margin, k.margin) << k.term;
+    EXPECT_EQ(caps.writer.columnAddress, k.columnAndRow) << k.term;
+    EXPECT_EQ(caps.writer.rowAddress, k.columnAndRow) << k.term;
   }
 }
 
@@ -45,6 +58,73 @@ TEST(Capabilities, ANarrowLocaleTakesTheLineDrawingSetFromTheDescription) {
     for (char piece : std::string("jklmnqtuvwx")) {
       EXPECT_EQ(caps.writer.lineDrawing[static_cast<std::size_t>(piece)], piece) << k.term << " " << piece;
     }
+  }
+}
+
+// Inside GNU screen the description is trusted for what screen does alike, not for erasing in the
+// current colours nor for 24-bit colour, which screen (before 5.0) lacks whatever TERM says.
+TEST(Capabilities, InsideGnuScreenNoErasingInColourAndNo24BitColour) {
+  struct Case {
+    const char* term;
+    bool erase;
+    ColorMode mode;
+  } cases[] = {
+      {"xterm-256color", false, ColorMode::Indexed16},
+      {"screen-256color", false, ColorMode::Indexed16},  // its description has no bce
+      {"screen", false, ColorMode::Indexed8},
+      {"", false, ColorMode::Indexed16},  // unset: the xterm-256color fallback
+  };
+  for (const Case& k : cases) {
+    for (bool inside : {false, true}) {
+      test::ScopedEnv sty("STY", inside ? "1234.pts-0.host" : "");
+      int fd = ::open("/dev/null", O_RDWR);
+      Capabilities caps = loadCapabilities(fd, k.term, "truecolor", true);
+      ::close(fd);
+      if (caps.description != k.term && *k.term != '\0') continue;  // not installed here
+      EXPECT_EQ(caps.writer.colors, inside ? k.mode : ColorMode::TrueColor) << k.term << " " << inside;
+      if (inside) {
+        EXPECT_EQ(caps.writer.backgroundErase, k.erase) << k.term;
+      }
+    }
+  }
+}
+
+// The ansi description draws its line pieces with code page bytes beyond ASCII: in a locale that is
+// not UTF-8 they would reach the terminal as other characters and shift the rows, so every piece
+// is drawn in ASCII instead, and no byte beyond ASCII is sent.
+TEST(Capabilities, AnsiInANarrowLocaleSendsNothingBeyondAscii) {
+  Capabilities caps = load("ansi", false);
+  ASSERT_EQ(caps.description, "ansi");
+  for (char piece : std::string("ajklmnqtuvwx")) {
+    EXPECT_EQ(caps.writer.lineDrawing[static_cast<std::size_t>(piece)], 0) << piece;
+  }
+  for (const char* name : {"creditors-menu", "creditors-entry-form", "guidebook-title"}) {
+    auto picture = test::goldenScreen(name);
+    ASSERT_TRUE(picture) << name;
+    const std::string out = ScreenWriter(caps.writer).render(*picture, 1, 1, false);
+    EXPECT_EQ(std::count_if(out.begin(), out.end(), [](char c) { return c & 0x80; }), 0) << name;
+  }
+}
+
+// Terminals with fewer than 8 colours get none, whatever COLORTERM says; the rest as many as they
+// list, or 24-bit where COLORTERM says so.
+TEST(Capabilities, TheColourModeFollowsTheDescription) {
+  struct Case {
+    const char* term;
+    const char* colorterm;
+    ColorMode mode;
+  } cases[] = {
+      {"vt100", nullptr, ColorMode::Monochrome},       {"vt220", nullptr, ColorMode::Monochrome},
+      {"xterm-mono", nullptr, ColorMode::Monochrome},  {"xterm-mono", "truecolor", ColorMode::Monochrome},
+      {"linux", nullptr, ColorMode::Indexed8},         {"xterm-256color", nullptr, ColorMode::Indexed16},
+      {"xterm-256color", "truecolor", ColorMode::TrueColor},
+  };
+  test::ScopedEnv notInScreen("STY", "");
+  for (const Case& k : cases) {
+    int fd = ::open("/dev/null", O_RDWR);
+    Capabilities caps = loadCapabilities(fd, k.term, k.colorterm, true);
+    ::close(fd);
+    EXPECT_EQ(caps.writer.colors, k.mode) << k.term << " " << (k.colorterm ? k.colorterm : "");
   }
 }
 

@@ -53,7 +53,11 @@ std::optional<std::string> tildeKey(int n) {
     case 21: return key::F(n - 11);
     case 23: return key::F(11);
     case 24: return key::F(12);
-    default: return std::nullopt;
+    default:
+      // F13 and up, Help, Menu: keys all the same, without a DOS code. Larger numbers are not
+      // keys (the paste marks 200 and 201).
+      if (n >= 1 && n <= 34) return key::Unnamed;
+      return std::nullopt;
   }
 }
 
@@ -73,8 +77,66 @@ std::optional<std::string> letterKey(char final) {
     case 'Q': return key::F(2);
     case 'R': return key::F(3);
     case 'S': return key::F(4);
+    case 'E':
+    case 'G': return key::Unnamed;  // the keypad's centre key
     default: return std::nullopt;
   }
+}
+
+// Esc followed by a character: that character with Alt.
+Input altKey(unsigned char c) {
+  switch (c) {
+    case '\r':
+    case '\n': return keyInput(key::extended(28));
+    case 8:
+    case 0x7F: return keyInput(key::extended(14));
+    case '\t': return keyInput(key::extended(165));
+    default: return keyInput(c >= 0x20 && c < 0x7F ? key::alt(static_cast<char>(c)) : key::Unnamed);
+  }
+}
+
+// The keys of the progressive keyboard protocol that have code points of their own (a private use
+// range): the keypad's as the keys they stand for, the rest (F13 and up, media keys) unnamed.
+Input functionalKey(int code) {
+  static constexpr int kKeypad = 57399;  // KP_0, then 1-9, '.', '/', '*', '-', '+', Enter, '=', ','
+  static constexpr char kKeypadChars[] = "0123456789./*-+\r=,";
+  if (code >= kKeypad && code < kKeypad + 19) return keyInput(std::string(1, kKeypadChars[code - kKeypad]));
+  switch (code) {
+    case 57417: return keyInput(key::Left);
+    case 57418: return keyInput(key::Right);
+    case 57419: return keyInput(key::Up);
+    case 57420: return keyInput(key::Down);
+    case 57421: return keyInput(key::PageUp);
+    case 57422: return keyInput(key::PageDown);
+    case 57423: return keyInput(key::Home);
+    case 57424: return keyInput(key::End);
+    case 57425: return keyInput(key::Insert);
+    case 57426: return keyInput(key::Delete);
+    default: return keyInput(key::Unnamed);
+  }
+}
+
+// A character with modifiers, as "CSI code ; modifiers u" and xterm's "CSI 27 ; modifiers ; code ~"
+// report it. Modifiers are 1 + the bits 1 Shift, 2 Alt, 4 Ctrl, 8 Super, 16 Hyper, 32 Meta, 64
+// Caps Lock, 128 Num Lock. Shift is in the character already and the lock keys change nothing;
+// Ctrl gives the control character a terminal would send, Alt the DOS Alt key.
+Input modifiedKey(int code, int modifiers) {
+  if (code >= 57344 && code <= 63743) return functionalKey(code);
+  const int bits = modifiers > 1 ? (modifiers - 1) & ~(1 | 64 | 128) : 0;
+  const bool alt = bits == 2;
+  const bool ctrl = bits == 4;
+  if (bits != 0 && !alt && !ctrl) return keyInput(key::Unnamed);  // Ctrl+Alt, Super, ...
+  if (alt) return code < 0x80 ? altKey(static_cast<unsigned char>(code)) : keyInput(key::Unnamed);
+  if (ctrl) {
+    if (code >= 'a' && code <= 'z') return typed(static_cast<char32_t>(code - 'a' + 1));
+    if (code >= '@' && code <= '_') return typed(static_cast<char32_t>(code - '@'));
+    if (code == ' ') return typed(0);
+    if (code == '\r' || code == '\t' || code == 0x1B || code == 0x7F || code == 8) {
+      return typed(static_cast<char32_t>(code));
+    }
+    return keyInput(key::Unnamed);
+  }
+  return typed(static_cast<char32_t>(code));
 }
 
 // Parameters "a;b:c;d" as numbers (sub-parameters after ':' dropped; missing ones are -1).
@@ -125,6 +187,8 @@ void KeyDecoder::addSequence(std::string sequence, std::string k) {
   table_.emplace_back(std::move(sequence), std::move(k));
 }
 
+void KeyDecoder::setNarrowCharset(const std::array<char32_t, 128>& high) { narrow_ = high; }
+
 void KeyDecoder::feed(std::string_view bytes, TimePoint now) {
   if (bytes.empty()) return;
   // The LF of a CR LF pair whose CR ended the last read: the pair was one Enter, already given.
@@ -155,9 +219,10 @@ std::optional<KeyDecoder::TimePoint> KeyDecoder::deadline() const {
     if (rest_ == Rest::None) return std::nullopt;
     return last_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(kSequenceTimeout);
   }
-  bool onlyEsc = pending_.find_first_not_of(kEsc) == std::string::npos;
-  return last_ + (onlyEsc ? std::chrono::duration_cast<std::chrono::steady_clock::duration>(kEscTimeout)
-                          : std::chrono::duration_cast<std::chrono::steady_clock::duration>(kSequenceTimeout));
+  using D = std::chrono::steady_clock::duration;
+  if (pending_.find_first_not_of(kEsc) == std::string::npos) return last_ + std::chrono::duration_cast<D>(kEscTimeout);
+  if (pending_.starts_with("\x1b[?")) return last_ + std::chrono::duration_cast<D>(kReportTimeout);
+  return last_ + std::chrono::duration_cast<D>(kSequenceTimeout);
 }
 
 void KeyDecoder::clear() {
@@ -220,6 +285,10 @@ KeyDecoder::Step KeyDecoder::parse(std::string_view b, bool timedOut) const {
     return {n, keyInput(key::Enter)};
   }
   if (c < 0x80) return {1, typed(c)};
+  if (narrow_) {
+    const char32_t ch = (*narrow_)[c - 0x80];
+    return {1, ch != 0 ? typed(ch) : refused()};
+  }
   return parseUtf8(b, timedOut);
 }
 
@@ -251,6 +320,8 @@ KeyDecoder::Step KeyDecoder::parseEscape(std::string_view b, bool timedOut) cons
   if (c == 0x1B) {
     // Esc Esc [ ... is a key with Alt (rxvt); otherwise two presses of Esc.
     if (b.size() == 2) return timedOut ? Step{1, keyInput(key::Esc)} : Step{};
+    // Esc, then one of the terminal's answers: no key comes with Alt that way.
+    if (b.size() >= 4 && b[2] == '[' && b[3] == '?') return {1, keyInput(key::Esc)};
     if (b[2] == '[' || b[2] == 'O') {
       Step s = parseEscape(b.substr(1), timedOut);
       if (s.length == 0) return s;
@@ -259,12 +330,13 @@ KeyDecoder::Step KeyDecoder::parseEscape(std::string_view b, bool timedOut) cons
     }
     return {1, keyInput(key::Esc)};
   }
-  if (c >= 0xC0) {  // Alt with a UTF-8 character: swallowed with all its bytes
+  if (c >= 0x80) {  // Alt with a character beyond ASCII: a key without a DOS code
+    if (narrow_) return {2, keyInput(key::Unnamed)};
     Step s = parseUtf8(b.substr(1), timedOut);
     if (s.length == 0) return s;
-    return {s.length + 1, std::nullopt};
+    return {s.length + 1, keyInput(key::Unnamed)};
   }
-  return {2, std::nullopt};  // Alt with a key: not a key of ours
+  return {2, altKey(c)};
 }
 
 KeyDecoder::Step KeyDecoder::parseCsi(std::string_view b, bool timedOut) const {
@@ -275,7 +347,7 @@ KeyDecoder::Step KeyDecoder::parseCsi(std::string_view b, bool timedOut) const {
     if (b.size() == 3) return incomplete();
     unsigned char c = static_cast<unsigned char>(b[3]);
     if (c >= 'A' && c <= 'E') return {4, keyInput(key::F(c - 'A' + 1))};
-    if (isFinal(c)) return {4, std::nullopt};
+    if (isFinal(c)) return {4, keyInput(key::Unnamed)};
     return {3, std::nullopt};
   }
 
@@ -310,6 +382,12 @@ KeyDecoder::Step KeyDecoder::parseCsi(std::string_view b, bool timedOut) const {
   Step step{j + 1, std::nullopt};
   bool intermediates = j > paramEnd;
 
+  if (params == "?" || (params.size() > 1 && params[0] == '?' &&
+                        params.find_first_not_of("0123456789", 1) == std::string_view::npos)) {
+    // The keyboard protocol's answer: "CSI ? flags u".
+    if (final == 'u' && !intermediates) step.input = Input{Input::Kind::KeyboardProtocol, {}, {}};
+    return step;
+  }
   if (!params.empty() && params[0] == '<') {  // SGR mouse report: Esc [ < b ; x ; y M (press)
     if (final == 'M' && !intermediates) {
       auto n = numbers(params.substr(1));
@@ -325,14 +403,14 @@ KeyDecoder::Step KeyDecoder::parseCsi(std::string_view b, bool timedOut) const {
     case '$':
     case '^':
     case '@':
-      if (final == '~' && n.size() == 3 && n[0] == 27 && n[2] >= 0) {  // xterm modifyOtherKeys
-        step.input = typed(static_cast<char32_t>(n[2]));
+      if (final == '~' && n.size() == 3 && n[0] == 27 && n[2] >= 0 && n[2] <= 0x10FFFF) {
+        step.input = modifiedKey(n[2], n[1]);  // xterm's modifyOtherKeys
       } else if (auto k = tildeKey(n[0])) {
         step.input = keyInput(*k);
       }
       return step;
     case 'u':  // a key in the "CSI code ; modifiers u" form
-      if (n[0] >= 0 && n[0] <= 0x10FFFF) step.input = typed(static_cast<char32_t>(n[0]));
+      if (n[0] >= 0 && n[0] <= 0x10FFFF) step.input = modifiedKey(n[0], n.size() > 1 ? n[1] : 1);
       return step;
     case 'Z':
       step.input = keyInput(key::extended(15));  // Shift+Tab
@@ -361,6 +439,8 @@ KeyDecoder::Step KeyDecoder::parseSs3(std::string_view b, bool timedOut) const {
     step.input = keyInput(std::string(1, kPad[c - 'j']));
   } else if (c == 'X') {
     step.input = keyInput("=");
+  } else {
+    step.input = keyInput(key::Unnamed);  // only keys come as SS3: one without a DOS code
   }
   return step;
 }

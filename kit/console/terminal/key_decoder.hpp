@@ -9,12 +9,18 @@
 //   is one Enter, and a sequence longer than kMaxSequence is cut at that length whether it came in
 //   one read or many, the rest of it swallowed by the same rules.
 // - Cursor, editing and function keys in the xterm (CSI and SS3, modifiers ignored), rxvt and
-//   Linux console forms; sequences it does not know are swallowed whole.
-// - Enter (CR or LF) is "\r", Backspace (8 or 127) is "\b", UTF-8 characters become their code
-//   page 437 byte. Characters code page 437 does not have, and malformed UTF-8, are Refused so that
+//   Linux console forms. Every key the keyboard gives is a key: Alt with a character (Esc and the
+//   character, or a "CSI u" report) is its DOS Alt key, and a function key without a DOS code is
+//   key::Unnamed. Sequences that are not keys (the terminal's answers, paste marks) are swallowed
+//   whole.
+// - The terminal's answers to the questions the port asks are taken whenever they come, split or
+//   not, and never give a key; a report begun ("CSI ?") waits kReportTimeout for its end.
+// - Enter (CR or LF) is "\r", Backspace (8 or 127) is "\b", UTF-8 characters (or, in a narrow
+//   locale, the locale's characters) become their code page 437 byte. Characters code page 437 does not have, and malformed UTF-8, are Refused so that
 //   the terminal can ring the bell: the user is answered, the program sees nothing.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <deque>
@@ -29,7 +35,9 @@
 namespace con::term {
 
 struct Input {
-  enum class Kind { Key, Mouse, Refused };
+  // KeyboardProtocol: the terminal answered the progressive keyboard protocol's query ("CSI ? u"):
+  // it can be asked to report Esc and Alt keys unambiguously. Never a key.
+  enum class Kind { Key, Mouse, Refused, KeyboardProtocol };
   Kind kind = Kind::Key;
   std::string key;  // Key: one byte, or byte 0 and a scan code
   MousePress press;  // Mouse: 1-based cell
@@ -46,12 +54,19 @@ class KeyDecoder {
   // A sequence begun (Esc and at least one more byte) or a UTF-8 character cut short is given up
   // (swallowed, or refused) after this long without its next byte.
   static constexpr std::chrono::milliseconds kSequenceTimeout{100};
+  // The terminal's answers come whole but may cross a slow connection in pieces: once begun, one
+  // is waited for this long. No key starts the way an answer does.
+  static constexpr std::chrono::milliseconds kReportTimeout{1000};
   // No sequence that means anything is longer; a longer one is swallowed at once.
   static constexpr std::size_t kMaxSequence = 64;
 
   // Extra sequences, e.g. from the terminal's description; they take precedence over the built-in
   // forms. Only sequences that start with Esc and have at least two bytes are taken.
   void addSequence(std::string sequence, std::string key);
+
+  // Typed bytes in a locale whose character set is not UTF-8 but one byte a character: byte
+  // 0x80 + i is the character high[i] (0 where the byte is none).
+  void setNarrowCharset(const std::array<char32_t, 128>& high);
 
   void feed(std::string_view bytes, TimePoint now);
 
@@ -95,6 +110,7 @@ class KeyDecoder {
   std::deque<Input> ready_;
   TimePoint last_{};
   std::vector<std::pair<std::string, std::string>> table_;
+  std::optional<std::array<char32_t, 128>> narrow_;
 };
 
 }  // namespace con::term

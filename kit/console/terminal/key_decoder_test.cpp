@@ -25,9 +25,11 @@ struct Reported {
   int atMs;
 };
 
-// "00 48" for a key, "M 5,10" for a mouse press, "!" for a refused character.
+// "00 48" for a key, "M 5,10" for a mouse press, "!" for a refused character, "P" for the keyboard
+// protocol's answer.
 std::string describe(const Input& in) {
   if (in.kind == Input::Kind::Refused) return "!";
+  if (in.kind == Input::Kind::KeyboardProtocol) return "P";
   if (in.kind == Input::Kind::Mouse) {
     return "M " + std::to_string(in.press.row) + "," + std::to_string(in.press.col);
   }
@@ -132,7 +134,8 @@ TEST(KeyDecoder, KeySequencesOfTheCommonTerminalsBecomeDosKeys) {
       {"linux home", "\x1b[1~", "00 47"},
       {"linux end", "\x1b[4~", "00 4F"},
       // keys sent as character codes with modifiers
-      {"modifyOtherKeys ctrl+i", "\x1b[27;5;105~", "69"},
+      {"modifyOtherKeys ctrl+i is Tab", "\x1b[27;5;105~", "09"},
+      {"modifyOtherKeys alt+x", "\x1b[27;3;120~", "00 2D"},
       {"CSI u enter", "\x1b[13;2u", "0D"},
   };
   for (const Case& c : cases) EXPECT_EQ(keysOf(c.bytes), c.expected) << c.name;
@@ -185,18 +188,124 @@ TEST(KeyDecoder, SequencesItDoesNotKnowAreSwallowedWhole) {
       {"unknown number", "\x1b[99~x", "78"},
       {"unknown final", "\x1b[1;5Yx", "78"},
       {"device attributes reply", "\x1b[?1;2cx", "78"},
+      {"cursor restore is no key", "\x1b[ux", "78"},
       {"focus in and out", "\x1b[I\x1b[Ox", "78"},
       {"bracketed paste marks (text stays)", "\x1b[200~hi\x1b[201~", "68 | 69"},
-      {"alt+letter", "\x1bxy", "79"},
-      {"alt+e acute", "\x1b\xC3\xA9y", "79"},
-      {"SS3 unknown", "\x1bOzx", "78"},
-      {"linux unknown", "\x1b[[Zx", "78"},
       {"broken off by a control byte", "\x1b[1;\x01", "01"},
       {"broken off by Esc", "\x1b[12\x1b[A", "00 48"},
       {"far too long", "\x1b[" + std::string(200, '1') + "Ax", "78"},
       {"far too long SS3", "\x1bO" + std::string(200, '1') + "Ax", "78"},
   };
   for (const Case& c : cases) EXPECT_EQ(keysOf(c.bytes), c.expected) << c.name;
+}
+
+// Keys the programs do not name are keys all the same: Alt with a character is its DOS Alt key, and
+// a function key without a DOS code is the unnamed key (00 FF).
+TEST(KeyDecoder, AltKeysAndFunctionKeysWithoutADosCodeAreKeys) {
+  const Case cases[] = {
+      {"alt+a", "\x1b" "a", "00 1E"},
+      {"alt+shift+a", "\x1b" "A", "00 1E"},
+      {"alt+x, then a key", "\x1bxy", "00 2D | 79"},
+      {"alt+q and alt+m", "\x1bq\x1bm", "00 10 | 00 32"},
+      {"alt+1 and alt+0", "\x1b" "1\x1b" "0", "00 78 | 00 81"},
+      {"alt+minus", "\x1b-", "00 82"},
+      {"alt+slash", "\x1b/", "00 35"},
+      {"alt+enter", "\x1b\r", "00 1C"},
+      {"alt+backspace", "\x1b\x7f", "00 0E"},
+      {"alt+tab", "\x1b\t", "00 A5"},
+      {"alt+space (no DOS code)", "\x1b ", "00 FF"},
+      {"ctrl+alt+a", "\x1b\x01", "00 FF"},
+      {"alt+e acute", "\x1b\xC3\xA9y", "00 FF | 79"},
+      {"alt+euro", "\x1b\xE2\x82\xAC", "00 FF"},
+      {"F13 (xterm shift+F1 on the console)", "\x1b[25~", "00 FF"},
+      {"F14", "\x1b[26~", "00 FF"},
+      {"help", "\x1b[28~", "00 FF"},
+      {"F20", "\x1b[34~", "00 FF"},
+      {"modified F13", "\x1b[25;2~", "00 FF"},
+      {"rxvt shifted F13", "\x1b[25$", "00 FF"},
+      {"keypad centre", "\x1b[E", "00 FF"},
+      {"keypad centre (PuTTY)", "\x1b[G", "00 FF"},
+      {"SS3 keypad centre", "\x1bOE", "00 FF"},
+      {"SS3 unknown", "\x1bOzx", "00 FF | 78"},
+      {"linux unknown", "\x1b[[Zx", "00 FF | 78"},
+      // The "CSI u" form, with modifiers
+      {"CSI u alt+a", "\x1b[97;3u", "00 1E"},
+      {"CSI u alt+shift+a", "\x1b[97;4u", "00 1E"},
+      {"CSI u ctrl+a", "\x1b[97;5u", "01"},
+      {"CSI u ctrl+l", "\x1b[108;5u", "0C"},
+      {"CSI u ctrl+space", "\x1b[32;5u", "00 03"},
+      {"CSI u ctrl+alt+a", "\x1b[97;7u", "00 FF"},
+      {"CSI u super+a", "\x1b[97;9u", "00 FF"},
+      {"CSI u a with num lock", "\x1b[97;129u", "61"},
+      {"CSI u esc", "\x1b[27u", "1B"},
+      {"CSI u alt+esc", "\x1b[27;3u", "00 FF"},
+      {"CSI u F13", "\x1b[57376u", "00 FF"},
+      {"CSI u keypad 5", "\x1b[57404u", "35"},
+      {"CSI u keypad enter", "\x1b[57414u", "0D"},
+      {"CSI u keypad up", "\x1b[57419u", "00 48"},
+      {"CSI u keypad delete", "\x1b[57426u", "00 53"},
+      {"CSI u keypad centre", "\x1b[57427u", "00 FF"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(keysOf(c.bytes), c.expected) << c.name;
+  EXPECT_EQ(key::alt('z'), key::extended(44));
+  EXPECT_EQ(key::alt('~'), key::Unnamed);
+}
+
+// The answers to the port's questions (the keyboard protocol's flags, the device attributes) are
+// never keys, however they are split and whatever comes around them.
+TEST(KeyDecoder, TheTerminalsAnswersAreNeverKeys) {
+  struct TimedCase {
+    const char* name;
+    std::vector<Chunk> chunks;
+    std::string expected;
+  };
+  const TimedCase cases[] = {
+      {"protocol flags, then attributes", {{"\x1b[?0u\x1b[?62;22c", 0}}, "P"},
+      {"flags set", {{"\x1b[?31u", 0}}, "P"},
+      {"attributes alone", {{"\x1b[?1;2c", 0}}, ""},
+      {"between keys", {{"a\x1b[?0ub\x1b[?64;1;22cc", 0}}, "61 | P | 62 | 63"},
+      {"split after Esc [", {{"\x1b[", 0}, {"?0u", 10}}, "P"},
+      {"split in the parameters", {{"\x1b[?6", 0}, {"2;22c", 50}}, ""},
+      {"a slow connection: the rest long after", {{"\x1b[?", 0}, {"0u", 400}}, "P"},
+      {"attributes cut long after", {{"\x1b[?62;", 0}, {"22cx", 900}}, "78"},
+      {"Esc typed just before the answer", {{"\x1b\x1b[?0u", 0}}, "1B | P"},
+      {"Esc typed, the answer split", {{"\x1b\x1b[", 0}, {"?0u", 5}}, "1B | P"},
+      {"private sequences with other finals", {{"\x1b[?1;2$yx", 0}}, "78"},
+  };
+  for (const TimedCase& c : cases) EXPECT_EQ(keysOf(c.chunks), c.expected) << c.name;
+}
+
+TEST(KeyDecoder, UnderTheKeyboardProtocolEscIsKnownAtOnce) {
+  KeyDecoder d;
+  auto reported = run(d, {{"\x1b[27u", 0}});
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0].what, "1B");
+  EXPECT_EQ(reported[0].atMs, 0) << "no wait for what might follow";
+  auto bare = run(d, {{"\x1b", 0}});
+  ASSERT_EQ(bare.size(), 1u);
+  EXPECT_EQ(bare[0].atMs, KeyDecoder::kEscTimeout.count()) << "the bare byte still waits";
+}
+
+TEST(KeyDecoder, ANarrowLocaleTypesItsOwnCharacters) {
+  std::array<char32_t, 128> latin1{};
+  for (std::size_t i = 0; i < 128; ++i) latin1[i] = static_cast<char32_t>(0x80 + i);
+  latin1[0x7F] = 0;  // a byte that is no character of the set
+  const Case cases[] = {
+      {"e acute", "\xE9", "82"},
+      {"u umlaut and pound", "\xFC\xA3", "81 | 9C"},
+      {"UTF-8 bytes are two characters, neither in code page 437", "\xC3\xA9", "! | !"},
+      {"currency sign (not in code page 437)", "\xA4", "!"},
+      {"no character", "\xFF", "!"},
+      {"alt with one", "\x1b\xE9x", "00 FF | 78"},
+      {"sequences as ever", "\x1b[A", "00 48"},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder d;
+    d.setNarrowCharset(latin1);
+    std::string s;
+    for (const auto& r : run(d, {{c.bytes, 0}})) s += (s.empty() ? "" : " | ") + r.what;
+    EXPECT_EQ(s, c.expected) << c.name;
+  }
 }
 
 TEST(KeyDecoder, MousePressesOfTheLeftButtonOnly) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "colors.hpp"
@@ -19,8 +21,17 @@ constexpr std::array<std::uint32_t, 16> kIbmRgb = {
 };
 constexpr std::array<int, 8> kAnsiOfIbm = {0, 4, 2, 6, 1, 5, 3, 7};
 
+// How light an IBM colour looks (ITU-R BT.601 luma, 0-255).
+constexpr int luma(int colour) {
+  const std::uint32_t rgb = kIbmRgb[static_cast<std::size_t>(colour & 15)];
+  return static_cast<int>((299 * (rgb >> 16) + 587 * ((rgb >> 8) & 0xFF) + 114 * (rgb & 0xFF)) / 1000);
+}
+// Of the backgrounds only light grey (7) is light.
+constexpr bool lightBackground(int bg) { return luma(bg) >= 128; }
+
 char32_t glyphOf(std::uint8_t ch) { return ch == 0 ? U' ' : cp437ToUnicode(ch); }
-bool isBlank(const Cell& c) { return glyphOf(c.ch) == U' '; }
+bool isBlankGlyph(std::uint8_t ch) { return ch == 0 || ch == ' '; }
+bool isBlank(const Cell& c) { return isBlankGlyph(c.ch); }
 
 std::size_t utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
 
@@ -57,6 +68,27 @@ constexpr int kStepPastBytes = 4;    // ESC [ n C with n of one digit: the step 
 // A sequence "ESC [ n letter" as appendCsi writes it.
 int csiBytes(int n) { return kCsiFrameBytes + (n == 1 ? 0 : static_cast<int>(digits(n))); }
 
+// The cursor address "ESC [ row ; col H", with the defaults (1) left out.
+int cupBytes(int row, int col) {
+  if (row == 1 && col == 1) return kCsiFrameBytes;
+  return kCsiFrameBytes + static_cast<int>(digits(row)) + (col == 1 ? 0 : 1 + static_cast<int>(digits(col)));
+}
+
+void appendCup(std::string& out, int row, int col) {
+  out += "\x1b[";
+  if (row != 1 || col != 1) appendNumber(out, row);
+  if (col != 1) {
+    out += ';';
+    appendNumber(out, col);
+  }
+  out += 'H';
+}
+
+// Line feeds and backspaces are a byte a step, and a sequence of one step is three: up to this
+// many of them are weighed against the sequences.
+constexpr int kMostLineFeeds = 3;
+constexpr int kMostBackspaces = 3;
+
 }  // namespace
 
 std::uint32_t ibmRgb(int colour) { return kIbmRgb[static_cast<std::size_t>(colour & 15)]; }
@@ -68,131 +100,237 @@ void ScreenWriter::invalidate(int windowRows, int windowCols) {
   valid_ = false;
   windowRows_ = windowRows > 0 ? windowRows : kRows;
   windowCols_ = windowCols > 0 ? windowCols : kCols;
-  pen_ = Pen{};
-  curRow_ = curCol_ = 0;
+  penKnown_ = false;
+  cursor_ = Cursor{};
   cursorShown_ = -1;
   lineDrawingOn_ = -1;
 }
 
-bool ScreenWriter::looksSame(const Shown& shown, const Cell& want) const {
-  if (!shown.known) return false;
-  char32_t g = glyphOf(want.ch);
-  if (shown.glyph != g || shown.bg != want.bg) return false;
-  // A blank shows only its background: its foreground and blinking cannot be seen.
-  return g == U' ' || shown.fg == want.fg;
+ScreenWriter::Look ScreenWriter::lookOf(const Cell& cell) {
+  if (isBlank(cell)) return Look{' ', 0, static_cast<std::uint8_t>(cell.bg & 7), true};
+  return Look{cell.ch, static_cast<std::uint8_t>(cell.fg & 31), static_cast<std::uint8_t>(cell.bg & 7), true};
 }
 
-void ScreenWriter::setPen(int fg, int bg, int blink, std::string& out) {
-  int bold = options_.colors == ColorMode::Indexed8 && fg >= 8 ? 1 : 0;
-  if (pen_.fg == fg && pen_.bg == bg && pen_.blink == blink && pen_.bold == bold) return;
+ScreenWriter::Colours ScreenWriter::coloursOf(const Cell& cell) {
+  return Colours{static_cast<std::uint8_t>(color::steady(cell.fg)), static_cast<std::uint8_t>(cell.bg & 7),
+                 color::blinks(cell.fg)};
+}
+
+ScreenWriter::Pen ScreenWriter::penOf(const Colours& c, bool solid) const {
+  Pen p;
+  p.blink = c.blink;
+  p.reverse = solid;
+  switch (options_.colors) {
+    case ColorMode::TrueColor: p.fg = c.fg; p.bg = c.bg; break;
+    case ColorMode::Indexed16: p.fg = (c.fg < 8 ? 30 : 90) + ansiOf(c.fg); p.bg = 40 + ansiOf(c.bg); break;
+    case ColorMode::Indexed8:
+      p.fg = 30 + ansiOf(c.fg);
+      p.bg = 40 + ansiOf(c.bg);
+      p.bold = c.fg >= 8;
+      break;
+    case ColorMode::Monochrome:
+      // Dark grey (8) is darker than ordinary text: only 9-15 are bright.
+      p.bold = c.fg > 8;
+      // A glyph shows reversed where its background is light or lighter than it: a grey box with
+      // black text, and black shading on blue, stay light and dark as they were.
+      p.reverse = (lightBackground(c.bg) || luma(c.bg) > luma(c.fg)) != solid;
+      break;
+  }
+  return p;
+}
+
+bool ScreenWriter::isSolid(std::uint8_t ch) const { return options_.narrow && narrowGlyph(ch).solid; }
+
+// A blank shows only its background: any pen with that background (and not reversed) draws it;
+// on a monochrome terminal, a pen reversed just where the background is light.
+bool ScreenWriter::blankFits(int bg) const {
+  if (!penKnown_) return false;
+  if (options_.colors == ColorMode::Monochrome) return pen_.reverse == lightBackground(bg);
+  return !pen_.reverse && pen_.bg == penOf(Colours{0, static_cast<std::uint8_t>(bg), false}).bg;
+}
+
+void ScreenWriter::emitPen(const Pen& want, std::string& out) {
+  if (penKnown_ && pen_ == want) return;
   std::string p;
   auto add = [&p](const char* s) {
     if (!p.empty()) p += ';';
     p += s;
   };
-  bool reset = !pen_.known();
+  // Terminals without colour may lack the codes that turn one attribute off (a VT100 has none):
+  // there the pen is reset and built again.
+  const bool turnsOff = (pen_.blink && !want.blink) || (pen_.bold && !want.bold) || (pen_.reverse && !want.reverse);
+  const bool reset = !penKnown_ || (options_.colors == ColorMode::Monochrome && turnsOff);
   if (reset) add("0");
-  if (reset ? blink : pen_.blink != blink) add(blink ? "5" : "25");
-  if (reset ? bold : pen_.bold != bold) add(bold ? "1" : "22");
-  if (reset || pen_.fg != fg) {
-    if (!p.empty()) p += ';';
-    switch (options_.colors) {
-      case ColorMode::TrueColor: appendRgb(p, "38;2;", fg); break;
-      case ColorMode::Indexed16: appendNumber(p, (fg < 8 ? 30 : 90) + ansiOf(fg)); break;
-      case ColorMode::Indexed8: appendNumber(p, 30 + ansiOf(fg)); break;
-    }
-  }
-  if (reset || pen_.bg != bg) {
+  if (reset ? want.blink : pen_.blink != want.blink) add(want.blink ? "5" : "25");
+  if (reset ? want.bold : pen_.bold != want.bold) add(want.bold ? "1" : "22");
+  if (reset ? want.reverse : pen_.reverse != want.reverse) add(want.reverse ? "7" : "27");
+  if (want.fg >= 0 && (reset || pen_.fg != want.fg)) {
     if (!p.empty()) p += ';';
     if (options_.colors == ColorMode::TrueColor) {
-      appendRgb(p, "48;2;", bg);
+      appendRgb(p, "38;2;", want.fg);
     } else {
-      appendNumber(p, 40 + ansiOf(bg));
+      appendNumber(p, want.fg);
+    }
+  }
+  if (want.bg >= 0 && (reset || pen_.bg != want.bg)) {
+    if (!p.empty()) p += ';';
+    if (options_.colors == ColorMode::TrueColor) {
+      appendRgb(p, "48;2;", want.bg);
+    } else {
+      appendNumber(p, want.bg);
     }
   }
   out += "\x1b[";
   out += p;
   out += 'm';
-  pen_ = Pen{fg, bg, blink, bold};
+  pen_ = want;
+  penKnown_ = true;
 }
 
-void ScreenWriter::setPenFor(const Cell& cell, std::string& out) {
-  setPen(color::steady(cell.fg), cell.bg & 7, color::blinks(cell.fg) ? 1 : 0, out);
+void ScreenWriter::setPen(const Colours& colours, bool solid, std::string& out) {
+  emitPen(penOf(colours, solid), out);
+  penColours_ = colours;
 }
 
 void ScreenWriter::setBackground(int bg, std::string& out) {
-  if (pen_.known()) {
-    setPen(pen_.fg, bg, pen_.blink, out);
+  if (blankFits(bg)) return;
+  // The rest of the pen stays as it is: only what shows the background changes.
+  Pen want = penKnown_ ? pen_ : penOf(Colours{color::White, 0, false});
+  if (options_.colors == ColorMode::Monochrome) {
+    want.reverse = lightBackground(bg);
   } else {
-    setPen(color::White, bg, 0, out);
+    want.reverse = false;
+    want.bg = penOf(Colours{0, static_cast<std::uint8_t>(bg), false}).bg;
   }
+  emitPen(want, out);
+  penColours_.bg = static_cast<std::uint8_t>(bg);
 }
 
-std::string ScreenWriter::moveSequence(int row, int col) const {
-  if (curRow_ == row && curCol_ == col) return {};
-  std::string best;
-  if (options_.cursorAddress) {
-    best = options_.cursorAddress(row, col);
-  } else {
-    best = "\x1b[";
-    if (row != 1 || col != 1) appendNumber(best, row);
-    if (col != 1) {
-      best += ';';
-      appendNumber(best, col);
-    }
-    best += 'H';
-    if (curRow_ > 0 && curCol_ > 0) {
-      auto consider = [&best](std::string s) {
-        if (s.size() < best.size()) best = std::move(s);
-      };
-      std::string s;
-      if (row == curRow_) {
-        if (col > curCol_) {
-          appendCsi(s, col - curCol_, 'C');
-          consider(s);
-        } else {
-          if (curCol_ - col == 1) {
-            consider("\b");
-          } else {
-            appendCsi(s, curCol_ - col, 'D');
-            consider(s);
-          }
-          s.assign(1, '\r');
-          if (col > 1) appendCsi(s, col - 1, 'C');
-          consider(s);
-        }
-      } else {
-        if (col == 1 && row == curRow_ + 1) consider("\r\n");
-        if (col == curCol_) {
-          appendCsi(s, row > curRow_ ? row - curRow_ : curRow_ - row, row > curRow_ ? 'B' : 'A');
-          consider(s);
-        }
-      }
-    }
+// The bytes of the shortest way from the cursor to row, col: an absolute address (CUP), or a
+// horizontal step (CR, backspaces, CUF, CUB, CHA, CR and CUF) and a vertical one (line feeds,
+// CUD, CUU, VPA) together. A pending wrap is cleared by a carriage return first.
+namespace {
+
+struct MoveCost {
+  int bytes;
+  int vertical;    // which vertical step; see ScreenWriter::moveTo
+  int horizontal;  // which horizontal step
+};
+
+}  // namespace
+
+int ScreenWriter::moveBytes(int row, int col) const {
+  if (cursor_.row == row && cursor_.col == col && !cursor_.wrapPending) return 0;
+  int best = options_.cursorAddress ? static_cast<int>(options_.cursorAddress(row, col).size()) : cupBytes(row, col);
+  if (options_.cursorAddress || !cursor_.known()) return best;
+  const int fromCol = cursor_.wrapPending ? 1 : cursor_.col;
+  const int prefix = cursor_.wrapPending ? 1 : 0;
+  const int dr = row - cursor_.row;
+  int v = 0;
+  if (dr > 0) {
+    v = csiBytes(dr);
+    if (dr <= kMostLineFeeds) v = std::min(v, dr);
+  } else if (dr < 0) {
+    v = csiBytes(-dr);
   }
-  return best;
+  if (dr != 0 && options_.rowAddress) v = std::min(v, csiBytes(row));
+  const int dc = col - fromCol;
+  int h = 0;
+  if (dc > 0) {
+    h = csiBytes(dc);
+  } else if (dc < 0) {
+    h = std::min(csiBytes(-dc), col == 1 ? 1 : 1 + csiBytes(col - 1));
+    if (-dc <= kMostBackspaces) h = std::min(h, -dc);
+  }
+  if (dc != 0 && options_.columnAddress) h = std::min(h, csiBytes(col));
+  return std::min(best, prefix + v + h);
 }
 
 void ScreenWriter::moveTo(int row, int col, std::string& out) {
-  out += moveSequence(row, col);
-  curRow_ = row;
-  curCol_ = col;
+  if (cursor_.row == row && cursor_.col == col && !cursor_.wrapPending) return;
+  const int best = moveBytes(row, col);
+  const bool absolute = options_.cursorAddress || !cursor_.known() ||
+                        best == (options_.cursorAddress ? static_cast<int>(options_.cursorAddress(row, col).size())
+                                                        : cupBytes(row, col));
+  if (absolute) {
+    if (options_.cursorAddress) {
+      out += options_.cursorAddress(row, col);
+    } else {
+      appendCup(out, row, col);
+    }
+    cursor_ = Cursor{row, col, false};
+    return;
+  }
+  int fromCol = cursor_.col;
+  if (cursor_.wrapPending) {
+    out += '\r';
+    fromCol = 1;
+  }
+  const int dc = col - fromCol;
+  if (dc > 0) {
+    if (options_.columnAddress && csiBytes(col) < csiBytes(dc)) {
+      appendCsi(out, col, 'G');
+    } else {
+      appendCsi(out, dc, 'C');
+    }
+  } else if (dc < 0) {
+    const int back = csiBytes(-dc);
+    const int fromStart = col == 1 ? 1 : 1 + csiBytes(col - 1);
+    const int spaces = -dc <= kMostBackspaces ? -dc : back + 1;
+    const int address = options_.columnAddress ? csiBytes(col) : back + 1;
+    const int least = std::min({back, fromStart, spaces, address});
+    if (spaces == least) {
+      out.append(static_cast<std::size_t>(-dc), '\b');
+    } else if (fromStart == least) {
+      out += '\r';
+      if (col > 1) appendCsi(out, col - 1, 'C');
+    } else if (back == least) {
+      appendCsi(out, -dc, 'D');
+    } else {
+      appendCsi(out, col, 'G');
+    }
+  }
+  const int dr = row - cursor_.row;
+  if (dr != 0) {
+    int steps = std::abs(dr);
+    int rel = csiBytes(steps);
+    bool feeds = dr > 0 && dr <= kMostLineFeeds && dr <= rel;
+    int cost = feeds ? dr : rel;
+    if (options_.rowAddress && csiBytes(row) < cost) {
+      appendCsi(out, row, 'd');
+    } else if (feeds) {
+      out.append(static_cast<std::size_t>(dr), '\n');
+    } else {
+      appendCsi(out, steps, dr > 0 ? 'B' : 'A');
+    }
+  }
+  cursor_ = Cursor{row, col, false};
 }
 
-void ScreenWriter::put(int row, int col, const Cell& cell, std::string& out) {
-  moveTo(row, col, out);
-  char32_t g = glyphOf(cell.ch);
-  if (g == U' ') {
+bool ScreenWriter::drawnBlank(const Cell& cell) const {
+  // In one colour a glyph shows nothing but that colour; attributes alone could not keep it
+  // unseen (a black block on black would turn light).
+  return isBlank(cell) || (options_.colors == ColorMode::Monochrome && color::steady(cell.fg) == (cell.bg & 7));
+}
+
+void ScreenWriter::put(int r, int c, const Cell& cell, std::string& out) {
+  moveTo(r + 1, c + 1, out);
+  if (drawnBlank(cell)) {
     setBackground(cell.bg & 7, out);
+    appendGlyph(' ', out);
   } else {
-    setPenFor(cell, out);
+    setPen(coloursOf(cell), isSolid(cell.ch), out);
+    appendGlyph(cell.ch, out);
   }
-  appendGlyph(cell.ch, out);
-  shown_[row - 1][col - 1] = Shown{g, cell.fg, cell.bg, true};
-  if (col < kCols) {
-    curCol_ = col + 1;
+  todo_[r][c] = 0;
+  if (c + 1 < kCols) {
+    cursor_.col = c + 2;
   } else {
-    curRow_ = curCol_ = 0;  // at the margin terminals differ: the next write places the cursor
+    switch (options_.margin) {
+      case Margin::Stays: break;
+      case Margin::DefersWrap: cursor_.wrapPending = true; break;
+      case Margin::Wraps: cursor_ = Cursor{}; break;
+    }
   }
 }
 
@@ -201,19 +339,14 @@ void ScreenWriter::appendGlyph(std::uint8_t ch, std::string& out) {
     appendUtf8(out, glyphOf(ch));
     return;
   }
-  NarrowGlyph n = narrowGlyph(ch);
-  char drawn = n.ch;
-  bool inSet = false;
-  if (n.lineDrawing) {
-    char piece = options_.lineDrawing[static_cast<std::size_t>(n.ch)];
-    inSet = piece != 0 && !options_.enterLineDrawing.empty() && !options_.exitLineDrawing.empty();
-    drawn = inSet ? piece : asciiLinePiece(n.ch);
-  }
+  const NarrowGlyph n = narrowGlyph(ch);
+  const char piece = n.piece != 0 ? options_.lineDrawing[static_cast<std::size_t>(n.piece)] : 0;
+  const bool inSet = piece != 0 && !options_.enterLineDrawing.empty() && !options_.exitLineDrawing.empty();
   if (lineDrawingOn_ != (inSet ? 1 : 0)) {
     out += inSet ? options_.enterLineDrawing : options_.exitLineDrawing;
     lineDrawingOn_ = inSet ? 1 : 0;
   }
-  out += drawn;
+  out += inSet ? piece : n.ch;
 }
 
 int ScreenWriter::glyphBytes(std::uint8_t ch) const {
@@ -222,35 +355,49 @@ int ScreenWriter::glyphBytes(std::uint8_t ch) const {
 
 void ScreenWriter::fullClear(const Screen& screen, std::string& out) {
   out += "\x1b[0m";
-  pen_ = Pen{-1, -1, 0, 0};
+  pen_ = Pen{};
+  penKnown_ = false;
   if (options_.narrow && !options_.exitLineDrawing.empty()) {
     out += options_.exitLineDrawing;
     lineDrawingOn_ = 0;
   }
-  curRow_ = curCol_ = 0;
+  cursor_ = Cursor{};
   // The background most cells have is the one to clear with; then most blanks need no writing.
   std::array<int, 8> bgCount{};
-  std::array<int, 16 * 8> fgCount{};
+  std::array<std::array<int, 16>, 8> fgCount{};
   for (const auto& row : screen) {
     for (const Cell& c : row) {
       ++bgCount[c.bg & 7];
-      if (!isBlank(c)) ++fgCount[(c.bg & 7) * 16 + color::steady(c.fg)];
+      if (!isBlank(c)) ++fgCount[c.bg & 7][color::steady(c.fg)];
     }
   }
   int bg = static_cast<int>(std::max_element(bgCount.begin(), bgCount.end()) - bgCount.begin());
-  auto fgBegin = fgCount.begin() + bg * 16;
-  int fg = static_cast<int>(std::max_element(fgBegin, fgBegin + 16) - fgBegin);
-  if (fgBegin[fg] == 0) fg = color::White;
+  if (options_.colors == ColorMode::Monochrome && lightBackground(bg)) {
+    // Erased with a plain pen, as no terminal erases in reverse video alike: the most common
+    // background that shows plain.
+    bgCount[static_cast<std::size_t>(bg)] = -1;
+    bg = static_cast<int>(std::max_element(bgCount.begin(), bgCount.end()) - bgCount.begin());
+  }
+  const auto& fgs = fgCount[static_cast<std::size_t>(bg)];
+  int fg = static_cast<int>(std::max_element(fgs.begin(), fgs.end()) - fgs.begin());
+  if (fgs[static_cast<std::size_t>(fg)] == 0) fg = color::White;
+  const Colours clearWith{static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg), false};
 
+  // The pen to erase with: in the clearing colours, or on a monochrome terminal one that shows
+  // the background plain.
+  auto clearingPen = [&] {
+    setPen(clearWith, false, out);
+    if (options_.colors == ColorMode::Monochrome) setBackground(bg, out);
+  };
   bool exact = windowRows_ <= kRows && windowCols_ <= kCols;
   if (options_.backgroundErase && exact) {
-    setPen(fg, bg, 0, out);
+    clearingPen();
     out += "\x1b[H\x1b[2J";
   } else if (options_.backgroundErase) {
     // A larger window: its rest stays in the terminal's own colours.
     out += "\x1b[H\x1b[2J";
-    curRow_ = curCol_ = 1;
-    setPen(fg, bg, 0, out);
+    cursor_ = Cursor{1, 1, false};
+    clearingPen();
     for (int r = 1; r <= rows(); ++r) {
       moveTo(r, 1, out);
       out += "\x1b[80X";
@@ -258,228 +405,265 @@ void ScreenWriter::fullClear(const Screen& screen, std::string& out) {
   } else {
     out += "\x1b[H\x1b[2J";
   }
-  if (curRow_ == 0) curRow_ = curCol_ = 1;
+  if (!cursor_.known()) cursor_ = Cursor{1, 1, false};
+  std::fill(std::begin(settled_), std::end(settled_), false);
+  const Look cleared{' ', 0, static_cast<std::uint8_t>(bg), options_.backgroundErase};
   for (auto& row : shown_) {
-    for (Shown& s : row) s = Shown{U' ', static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg),
-                                   options_.backgroundErase};
+    for (Look& s : row) s = cleared;
   }
   valid_ = true;
 }
 
-// Writes the changed cells that `selected` picks, row by row. Each pending cell begins one step,
-// the cheapest that applies: erase a run of blanks, or write the cell (after rewriting a short
-// stretch before it when that beats moving over it), repeating it over the run of like cells
-// that follows where the terminal repeats characters.
-void ScreenWriter::pass(const Screen& screen, const std::function<bool(int, int)>& selected,
-                        std::string& out) {
+int ScreenWriter::diff(const Screen& screen) {
+  int changed = 0;
   for (int r = 0; r < rows(); ++r) {
     const Row& want = screen[static_cast<std::size_t>(r)];
-    const Pending pending = [&](int k) {
-      return !looksSame(shown_[r][k], want[static_cast<std::size_t>(k)]) && selected(r, k);
-    };
-    int c = 0;
-    while (c < kCols) {
-      if (!pending(c)) {
-        ++c;
-        continue;
-      }
-      if (int next = eraseBlanks(want, r, c, pending, out); next > c) {
-        c = next;
-        continue;
-      }
-      if (isLastCell(r, c) && !options_.lastCellWritable) {
-        ++c;  // writing it would scroll the whole screen
-        continue;
-      }
-      rewriteBefore(want, r, c, out);
-      c = writeRun(want, r, c, pending, out);
+    rowFirst_[r] = kCols;
+    rowLast_[r] = -1;
+    // A row as it was last drawn, and all of it drawn then, shows right: most rows of an update.
+    if (settled_[r] && std::memcmp(want.data(), drawn_[static_cast<std::size_t>(r)].data(), sizeof(Row)) == 0) {
+      continue;
     }
-  }
-}
-
-// The cells from c that one pen draws as one glyph again and again (blanks: one background),
-// up to the last of them still pending; cells between that already show right go along.
-int ScreenWriter::runEnd(const Row& want, int r, int c, const Pending& pending) const {
-  const Cell& first = want[static_cast<std::size_t>(c)];
-  const bool blank = isBlank(first);
-  int last = c;
-  for (int k = c + 1; k < kCols; ++k) {
-    const Cell& cell = want[static_cast<std::size_t>(k)];
-    bool alike = blank ? isBlank(cell) && (cell.bg & 7) == (first.bg & 7)
-                       : cell.ch == first.ch && cell.fg == first.fg && (cell.bg & 7) == (first.bg & 7);
-    if (!alike) break;
-    if (isLastCell(r, k) && !options_.lastCellWritable) break;
-    if (pending(k)) {
-      last = k;
-    } else if (!looksSame(shown_[r][k], cell)) {
-      break;  // another pass's cell
+    int first = kCols, last = -1;
+    for (int c = 0; c < kCols; ++c) {
+      const bool differs = !(shown_[r][c] == lookOf(want[static_cast<std::size_t>(c)]));
+      todo_[r][c] = differs ? 1 : 0;
+      if (differs) {
+        if (first == kCols) first = c;
+        last = c;
+        ++changed;
+      }
     }
+    rowFirst_[r] = first;
+    rowLast_[r] = last;
   }
-  return last;
+  return changed;
 }
 
 // A run of blanks of one background, erased (ECH, or EL to the end of the row) where that is
-// shorter than writing or repeating it. Returns the column after it, or c when not erased.
-int ScreenWriter::eraseBlanks(const Row& want, int r, int c, const Pending& pending, std::string& out) {
+// shorter than writing it. Returns the column after it, or c when not erased.
+int ScreenWriter::eraseBlanks(const Row& want, int r, int c, int group, std::string& out) {
   const Cell& cell = want[static_cast<std::size_t>(c)];
   if (!options_.backgroundErase || !isBlank(cell)) return c;
+  const int bg = cell.bg & 7;
+  // Terminals differ on whether an erased cell takes reverse video: a reversed blank is written.
+  if (options_.colors == ColorMode::Monochrome && lightBackground(bg)) return c;
   int end = c;
   int lastChanged = c;
   while (end < kCols && isBlank(want[static_cast<std::size_t>(end)]) &&
-         want[static_cast<std::size_t>(end)].bg == cell.bg) {
-    if (pending(end)) lastChanged = end;
+         (want[static_cast<std::size_t>(end)].bg & 7) == bg) {
+    if (pending(r, end, group)) lastChanged = end;
     ++end;
   }
   const int n = lastChanged - c + 1;
   bool moreOnRow = false;
-  for (int k = end; k < kCols && !moreOnRow; ++k) moreOnRow = pending(k);
+  for (int k = end; k <= rowLast_[r] && !moreOnRow; ++k) moreOnRow = pending(r, k, group);
   const bool toEnd = end == kCols;
   // Erasing leaves the cursor where it was: a later change on the row costs a step past the run.
   const int eraseCost = (toEnd ? kEraseToEndBytes : csiBytes(n)) + (moreOnRow ? kStepPastBytes : 0);
-  int writeCost = n;
-  if (options_.repeat && n > 1) writeCost = std::min(writeCost, 1 + csiBytes(n - 1));
+  const int writeCost = n;
   const bool lastCell = isLastCell(r, c);
-  if (eraseCost >= writeCost && !(lastCell && !options_.lastCellWritable)) return c;
+  if (eraseCost >= writeCost && !(lastCell && !lastCellWritable())) return c;
 
   moveTo(r + 1, c + 1, out);
-  setBackground(cell.bg & 7, out);
+  setBackground(bg, out);
   const int upTo = toEnd ? kCols - 1 : lastChanged;
   if (toEnd) {
     out += "\x1b[K";
   } else {
     appendCsi(out, n, 'X');
   }
-  for (int k = c; k <= upTo; ++k) {
-    shown_[r][k] = Shown{U' ', want[static_cast<std::size_t>(k)].fg, cell.bg, true};
-  }
+  for (int k = c; k <= upTo; ++k) todo_[r][k] = 0;
   return upTo + 1;
 }
 
 // A short stretch of cells between the cursor and column c that already show right: written
 // again when that is shorter than moving over them and needs no change of colours.
 void ScreenWriter::rewriteBefore(const Row& want, int r, int c, std::string& out) {
-  if (curRow_ != r + 1 || curCol_ <= 0 || curCol_ - 1 >= c) return;
-  std::size_t cost = 0;
-  bool fits = pen_.known();
-  for (int k = curCol_ - 1; k < c && fits; ++k) {
+  if (cursor_.row != r + 1 || cursor_.wrapPending || cursor_.col - 1 >= c || !penKnown_) return;
+  int cost = 0;
+  for (int k = cursor_.col - 1; k < c; ++k) {
     const Cell& g = want[static_cast<std::size_t>(k)];
-    fits = looksSame(shown_[r][k], g);
-    if (isBlank(g)) {
-      fits = fits && pen_.bg == (g.bg & 7);
-    } else {
-      int bold = options_.colors == ColorMode::Indexed8 && color::steady(g.fg) >= 8 ? 1 : 0;
-      fits = fits && pen_.fg == color::steady(g.fg) && pen_.bg == (g.bg & 7) &&
-             pen_.blink == (color::blinks(g.fg) ? 1 : 0) && pen_.bold == bold;
-    }
-    cost += static_cast<std::size_t>(glyphBytes(g.ch));
+    if (todo_[r][k] != 0) return;  // another group's cell, not drawn yet
+    const bool blank = drawnBlank(g);
+    if (blank ? !blankFits(g.bg & 7) : !(penOf(coloursOf(g), isSolid(g.ch)) == pen_)) return;
+    cost += blank ? 1 : glyphBytes(g.ch);
   }
-  if (fits && cost <= moveSequence(r + 1, c + 1).size()) {
-    for (int k = curCol_ - 1; k < c; ++k) put(r + 1, k + 1, want[static_cast<std::size_t>(k)], out);
+  if (cost > moveBytes(r + 1, c + 1)) return;
+  for (int k = cursor_.col - 1; k < c; ++k) {
+    const Cell& g = want[static_cast<std::size_t>(k)];
+    appendGlyph(drawnBlank(g) ? ' ' : g.ch, out);
+  }
+  cursor_.col = c + 1;
+}
+
+void ScreenWriter::passRow(const Screen& screen, int r, int group, std::string& out) {
+  const Row& want = screen[static_cast<std::size_t>(r)];
+  int c = rowFirst_[r];
+  const int last = rowLast_[r];
+  while (c <= last) {
+    if (!pending(r, c, group)) {
+      ++c;
+      continue;
+    }
+    if (int next = eraseBlanks(want, r, c, group, out); next > c) {
+      c = next;
+      continue;
+    }
+    if (isLastCell(r, c) && !lastCellWritable()) {
+      ++c;  // writing it would scroll the whole screen
+      continue;
+    }
+    rewriteBefore(want, r, c, out);
+    put(r, c, want[static_cast<std::size_t>(c)], out);
+    ++c;
   }
 }
 
-// Writes cell c and, where the terminal repeats characters and that is shorter, repeats it over
-// the run of like cells after it. Returns the column after what it wrote.
-int ScreenWriter::writeRun(const Row& want, int r, int c, const Pending& pending, std::string& out) {
-  const Cell& cell = want[static_cast<std::size_t>(c)];
-  put(r + 1, c + 1, cell, out);
-  // The repeat's character is one byte (terminfo's rep sends it with %c), and terminals differ on
-  // repeating a character of several bytes: a multiplexer takes none of them, and a screen of
-  // shading would come out as single cells. Only a glyph sent as one byte is repeated.
-  if (!options_.repeat || glyphBytes(cell.ch) != 1) return c + 1;
-  const int last = runEnd(want, r, c, pending);
-  const int repeats = last - c;
-  if (repeats == 0) return c + 1;
-  if (csiBytes(repeats) >= repeats) return c + 1;  // one by one instead
-  appendCsi(out, repeats, 'b');
-  for (int k = c + 1; k <= last; ++k) shown_[r][k] = shown_[r][c];
-  if (last < kCols - 2) {
-    curRow_ = r + 1;
-    curCol_ = last + 2;
-  } else {
-    // At the margin terminals differ, and some take a repeat that stops just short of the last
-    // column as if it had reached it (a wrap pending): the next write places the cursor.
-    curRow_ = curCol_ = 0;
+int ScreenWriter::rowPassColourChanges(const Screen& screen) const {
+  int changes = 0;
+  bool known = penKnown_;
+  Colours pen = penColours_;
+  for (int r = 0; r < rows(); ++r) {
+    for (int c = rowFirst_[r]; c <= rowLast_[r]; ++c) {
+      if (todo_[r][c] == 0) continue;
+      const Cell& cell = screen[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+      if (isBlank(cell)) {
+        if (!known || pen.bg != (cell.bg & 7)) {
+          ++changes;
+          pen.bg = static_cast<std::uint8_t>(cell.bg & 7);
+          known = true;
+        }
+      } else if (const Colours k = coloursOf(cell); !known || !(k == pen)) {
+        ++changes;
+        pen = k;
+        known = true;
+      }
+    }
   }
-  return last + 1;
+  return changes;
+}
+
+int ScreenWriter::groupByColour(const Screen& screen) {
+  // Each changed glyph goes with its colours; a blank needs only its background and goes with
+  // the group of that background that has the most cells (or one of its own where none has it).
+  groups_.clear();
+  groupRows_.clear();
+  std::vector<int> count;
+  auto groupOf = [&](const Colours& k) {
+    for (std::size_t i = 0; i < groups_.size(); ++i) {
+      if (groups_[i] == k) return static_cast<int>(i);
+    }
+    groups_.push_back(k);
+    groupRows_.push_back(0);
+    count.push_back(0);
+    return static_cast<int>(groups_.size() - 1);
+  };
+  int last = -1;
+  for (int r = 0; r < rows(); ++r) {
+    for (int c = rowFirst_[r]; c <= rowLast_[r]; ++c) {
+      const Cell& cell = screen[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+      if (todo_[r][c] == 0 || isBlank(cell)) continue;
+      const Colours k = coloursOf(cell);
+      const int g = last >= 0 && groups_[static_cast<std::size_t>(last)] == k ? last : groupOf(k);
+      last = g;
+      ++count[static_cast<std::size_t>(g)];
+      group_[r][c] = static_cast<std::uint16_t>(g + 1);
+      groupRows_[static_cast<std::size_t>(g)] |= 1u << r;
+    }
+  }
+  std::array<int, 8> blankGroup;
+  blankGroup.fill(-1);
+  for (std::size_t g = 0; g < groups_.size(); ++g) {
+    int& b = blankGroup[groups_[g].bg];
+    if (b < 0 || count[g] > count[static_cast<std::size_t>(b)]) b = static_cast<int>(g);
+  }
+  for (int r = 0; r < rows(); ++r) {
+    for (int c = rowFirst_[r]; c <= rowLast_[r]; ++c) {
+      const Cell& cell = screen[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+      if (todo_[r][c] == 0 || !isBlank(cell)) continue;
+      int& g = blankGroup[static_cast<std::size_t>(cell.bg & 7)];
+      if (g < 0) g = groupOf(Colours{color::White, static_cast<std::uint8_t>(cell.bg & 7), false});
+      group_[r][c] = static_cast<std::uint16_t>(g + 1);
+      groupRows_[static_cast<std::size_t>(g)] |= 1u << r;
+    }
+  }
+  return static_cast<int>(groups_.size());
 }
 
 // Writes the changed cells colour by colour: each colour set once, the cursor moved between its
 // cells. Where colours alternate along the rows (a backdrop with a box on it) this sends far fewer
 // colour changes than row by row, above all with 24-bit colour's long ones.
-void ScreenWriter::passByColour(const Screen& screen, std::string& out) {
-  // The pen each changed cell needs: a key of foreground, background and blinking; a blank needs
-  // only its background and goes with the colour of that background that has the most cells.
-  std::vector<int> order;
-  std::array<int, 16 * 8 * 2> count{};
-  auto keyOf = [](const Cell& c) { 
-    return (color::steady(c.fg) * 8 + (c.bg & 7)) * 2 + (color::blinks(c.fg) ? 1 : 0);
-  };
-  for (int r = 0; r < rows(); ++r) {
-    for (int c = 0; c < kCols; ++c) {
-      const Cell& cell = screen[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-      if (looksSame(shown_[r][c], cell) || isBlank(cell)) continue;
-      int k = keyOf(cell);
-      if (count[static_cast<std::size_t>(k)]++ == 0) order.push_back(k);
+void ScreenWriter::passByColour(const Screen& screen, int groups, std::string& out) {
+  for (int g = 0; g < groups; ++g) {
+    const std::uint32_t rowsOf = groupRows_[static_cast<std::size_t>(g)];
+    for (int r = 0; r < rows(); ++r) {
+      if (rowsOf & (1u << r)) passRow(screen, r, g + 1, out);
     }
   }
-  std::array<int, 8> blankKey;
-  blankKey.fill(-1);
-  for (int bg = 0; bg < 8; ++bg) {
-    int best = 0;
-    for (int k : order) {
-      if ((k / 2) % 8 == bg && count[static_cast<std::size_t>(k)] > best) {
-        best = count[static_cast<std::size_t>(k)];
-        blankKey[static_cast<std::size_t>(bg)] = k;
-      }
-    }
-  }
-  for (int r = 0; r < rows(); ++r) {
-    for (int c = 0; c < kCols; ++c) {
-      const Cell& cell = screen[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-      if (looksSame(shown_[r][c], cell) || !isBlank(cell)) continue;
-      int& k = blankKey[static_cast<std::size_t>(cell.bg & 7)];
-      if (k < 0) {
-        k = ((pen_.fg >= 0 ? pen_.fg : color::White) * 8 + (cell.bg & 7)) * 2 + (pen_.blink > 0 ? 1 : 0);
-        if (count[static_cast<std::size_t>(k)]++ == 0) order.push_back(k);
-      }
-    }
-  }
-  for (int k : order) {
-    pass(screen,
-         [&](int r, int c) {
-           const Cell& cell = screen[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-           return isBlank(cell) ? blankKey[static_cast<std::size_t>(cell.bg & 7)] == k : keyOf(cell) == k;
-         },
-         out);
-  }
+}
+
+void ScreenWriter::restore(const State& s) {
+  cursor_ = s.cursor;
+  pen_ = s.pen;
+  penColours_ = s.penColours;
+  penKnown_ = s.penKnown;
+  lineDrawingOn_ = s.lineDrawingOn;
 }
 
 void ScreenWriter::render(const Screen& screen, int cursorRow, int cursorCol, bool cursorVisible,
                           std::string& out) {
   if (!valid_) fullClear(screen, out);
-  int changed = 0;
-  for (int r = 0; r < rows(); ++r) {
-    for (int c = 0; c < kCols; ++c) {
-      changed += !looksSame(shown_[r][c], screen[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
-    }
-  }
+  const int changed = diff(screen);
   if (changed > 0) {
-    auto all = [](int, int) { return true; };
-    if (changed < 40) {
-      pass(screen, all, out);
-    } else {  // both ways, and the shorter one is sent
-      ScreenWriter byColour = *this;
-      std::string rowsOut, coloursOut;
-      pass(screen, all, rowsOut);
-      byColour.passByColour(screen, coloursOut);
-      if (coloursOut.size() < rowsOut.size()) {
-        *this = std::move(byColour);
-        out += coloursOut;
+    // The pass by colour sends at least one colour change per group of colours, and its moves are
+    // no shorter than row by row: it can only win where the rows change colours more often than
+    // there are groups. Only then are both tried, and the shorter sent.
+    bool both = false;
+    int groups = 0;
+    if (const int changes = rowPassColourChanges(screen); changes > 1) {
+      groups = groupByColour(screen);
+      both = changes > groups;
+    }
+    if (!both) {
+      for (int r = 0; r < rows(); ++r) passRow(screen, r, 0, out);
+    } else {
+      const State before = state();
+      std::uint8_t todo[kRows][kCols];
+      std::memcpy(todo, todo_, sizeof todo);
+      rowsOut_.clear();
+      for (int r = 0; r < rows(); ++r) passRow(screen, r, 0, rowsOut_);
+      const State afterRows = state();
+      std::uint8_t todoAfterRows[kRows][kCols];
+      std::memcpy(todoAfterRows, todo_, sizeof todo);
+      restore(before);
+      std::memcpy(todo_, todo, sizeof todo);
+      coloursOut_.clear();
+      passByColour(screen, groups, coloursOut_);
+      if (coloursOut_.size() < rowsOut_.size()) {
+        out += coloursOut_;
       } else {
-        out += rowsOut;
+        restore(afterRows);
+        std::memcpy(todo_, todoAfterRows, sizeof todo);
+        out += rowsOut_;
       }
     }
+    // What the terminal shows now: every changed cell written, but a last cell left alone.
+    for (int r = 0; r < rows(); ++r) {
+      const Row& want = screen[static_cast<std::size_t>(r)];
+      bool settled = true;
+      for (int c = rowFirst_[r]; c <= rowLast_[r]; ++c) {
+        if (todo_[r][c] == 0) {
+          shown_[r][c] = lookOf(want[static_cast<std::size_t>(c)]);
+        } else {
+          settled = false;
+        }
+      }
+      settled_[r] = settled;
+    }
+  }
+  for (int r = 0; r < rows(); ++r) {
+    if (settled_[r]) drawn_[static_cast<std::size_t>(r)] = screen[static_cast<std::size_t>(r)];
   }
 
   if (cursorVisible) {
@@ -488,7 +672,8 @@ void ScreenWriter::render(const Screen& screen, int cursorRow, int cursorCol, bo
     moveTo(row, col, out);
     // A visible cursor is where the user types, and typing echoes in the colours already there
     // (a field's template): taking them now keeps each typed character to its own bytes.
-    setPenFor(screen[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)], out);
+    const Cell& under = screen[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)];
+    setPen(coloursOf(under), isSolid(under.ch), out);
     if (cursorShown_ != 1) out += options_.showCursor;
     cursorShown_ = 1;
   } else {

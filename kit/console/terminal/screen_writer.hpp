@@ -5,8 +5,8 @@
 //
 // Glyphs are the Unicode forms of code page 437 (0 is blank); IBM colours become ANSI colours
 // (16 indexed, 8 with bold for the bright ones) or, where the terminal takes 24-bit colour, the
-// exact IBM RGB values, so that a themed terminal palette cannot change them. Foreground 16-31
-// blinks.
+// exact IBM RGB values, so that a themed terminal palette cannot change them; on a monochrome
+// terminal, attributes. Foreground 16-31 blinks.
 #pragma once
 
 #include <algorithm>
@@ -14,26 +14,41 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "port.hpp"
 
 namespace con::term {
 
-enum class ColorMode { Indexed8, Indexed16, TrueColor };
+// Monochrome: no colour at all (terminfo colors below 8); each cell keeps what attributes can
+// show of its colours: reverse video where the background is the lighter, bold for bright text,
+// blinking as it is.
+enum class ColorMode { Indexed8, Indexed16, TrueColor, Monochrome };
+
+// What the terminal does after a glyph is written in the last column.
+enum class Margin {
+  // Autowrap is off: the cursor stays on the last column.
+  Stays,
+  // The wrap is deferred until the next glyph (terminfo xenl): a wrap is pending, and terminals
+  // differ on what a relative move does then; a carriage return or an absolute move clears it
+  // the same way everywhere. The last cell may be written without scrolling.
+  DefersWrap,
+  // The cursor wraps at once: the screen's last cell would scroll it, so that cell is never
+  // written, and where the cursor went is not relied on.
+  Wraps,
+};
 
 struct WriterOptions {
   ColorMode colors = ColorMode::Indexed16;
   // Erasing (ECH, EL, ED) paints with the current background (terminfo bce and ech), so runs of
   // blanks may be erased instead of written.
   bool backgroundErase = true;
-  // Row 25 column 80 may be written without scrolling (autowrap off, or the terminal defers the
-  // wrap). Where it may not, that one cell is left alone rather than scroll the screen.
-  bool lastCellWritable = true;
-  // The terminal repeats the character before (terminfo rep, in its ANSI form ESC [ n b), so a
-  // run of one glyph in one colour costs the glyph and a short sequence.
-  bool repeat = false;
+  Margin margin = Margin::Stays;
+  // The ANSI column and row addresses (CHA, VPA; terminfo hpa, vpa) are understood.
+  bool columnAddress = true;
+  bool rowAddress = true;
   // The terminal's character set is not UTF-8: glyphs go out as narrowGlyph gives them, the line
-  // pieces through the terminal's line-drawing set where it has one.
+  // pieces and shading through the terminal's line-drawing set where it has them.
   bool narrow = false;
   // The line-drawing set: in and out of it (terminfo smacs, rmacs), and what draws each piece
   // there by its VT100 name (terminfo acsc; 0 where the terminal has no such piece).
@@ -74,53 +89,112 @@ class ScreenWriter {
   const WriterOptions& options() const { return options_; }
 
  private:
-  // The pen: what the next character is drawn with. Negative fields are not known.
-  struct Pen {
-    int fg = -1;  // 0-15
-    int bg = -1;  // 0-7
-    int blink = -1;
-    int bold = -1;
-    bool known() const { return fg >= 0 && bg >= 0 && blink >= 0 && bold >= 0; }
+  // The colours a glyph is drawn in: the key by which the colour pass groups cells.
+  struct Colours {
+    std::uint8_t fg = 0;  // 0-15
+    std::uint8_t bg = 0;  // 0-7
+    bool blink = false;
+    friend bool operator==(const Colours&, const Colours&) = default;
   };
-  // What a cell on the terminal shows; an unknown cell never matches a wanted one.
-  struct Shown {
-    char32_t glyph = 0;
+  // What the terminal draws with (its SGR state) in the writer's colour mode: colour numbers as
+  // that mode sends them, -1 where the mode sends none.
+  struct Pen {
+    int fg = -1;
+    int bg = -1;
+    bool bold = false;
+    bool blink = false;
+    bool reverse = false;
+    friend bool operator==(const Pen&, const Pen&) = default;
+  };
+  // What a cell on the terminal shows, in one form for all that look alike: a blank only by its
+  // background. An unknown cell matches no wanted one.
+  struct Look {
+    std::uint8_t ch = ' ';
     std::uint8_t fg = 0;
     std::uint8_t bg = 0;
     bool known = false;
+    friend bool operator==(const Look&, const Look&) = default;
+  };
+  // Where the cursor is, 1-based; row 0 where it is not known. A pending wrap: the last column
+  // was just written with the wrap deferred.
+  struct Cursor {
+    int row = 0;
+    int col = 0;
+    bool wrapPending = false;
+    bool known() const { return row > 0; }
+  };
+  // What a pass changes besides the cells: tried twice, kept once.
+  struct State {
+    Cursor cursor;
+    Pen pen;
+    Colours penColours;
+    bool penKnown;
+    int lineDrawingOn;
   };
 
   // The rows the window shows: all 25, or 24 in a window of 24 rows (row 25 is background only).
   int rows() const { return std::min(kRows, windowRows_); }
   // The terminal's last cell, where writing may scroll.
   bool isLastCell(int r, int c) const { return r == rows() - 1 && c == kCols - 1; }
-  bool looksSame(const Shown& shown, const Cell& want) const;
+  bool lastCellWritable() const { return options_.margin != Margin::Wraps; }
+  static Look lookOf(const Cell& cell);
+  static Colours coloursOf(const Cell& cell);
+  // The pen of a glyph in these colours; solid: the full block drawn as a blank in reverse video.
+  Pen penOf(const Colours& colours, bool solid = false) const;
+  bool isSolid(std::uint8_t ch) const;
+  // Whether a cell is drawn as a blank of its background.
+  bool drawnBlank(const Cell& cell) const;
+  bool blankFits(int bg) const;
+  void emitPen(const Pen& want, std::string& out);
   void fullClear(const Screen& screen, std::string& out);
-  void setPen(int fg, int bg, int blink, std::string& out);
-  void setPenFor(const Cell& cell, std::string& out);
+  void setPen(const Colours& colours, bool solid, std::string& out);
   void setBackground(int bg, std::string& out);
+  int moveBytes(int row, int col) const;
   void moveTo(int row, int col, std::string& out);
-  void put(int row, int col, const Cell& cell, std::string& out);
+  void put(int r, int c, const Cell& cell, std::string& out);
   void appendGlyph(std::uint8_t ch, std::string& out);
   int glyphBytes(std::uint8_t ch) const;
-  // The steps of a pass over the rows; each returns the column after what it drew.
-  using Pending = std::function<bool(int col)>;
-  void pass(const Screen& screen, const std::function<bool(int, int)>& selected, std::string& out);
-  int eraseBlanks(const Row& want, int r, int c, const Pending& pending, std::string& out);
+
+  // Marks the cells that differ from what the terminal shows; returns how many.
+  int diff(const Screen& screen);
+  // The colour changes a pass row by row would send, roughly: what decides whether the pass by
+  // colour is worth trying.
+  int rowPassColourChanges(const Screen& screen) const;
+  // Puts each changed cell in the group of the colours it is written with; returns the groups.
+  int groupByColour(const Screen& screen);
+  // The pending cells of a row that are in group `group` (0: all of them), written left to right.
+  void passRow(const Screen& screen, int r, int group, std::string& out);
+  bool pending(int r, int c, int group) const {
+    return todo_[r][c] != 0 && (group == 0 || group_[r][c] == group);
+  }
+  int eraseBlanks(const Row& want, int r, int c, int group, std::string& out);
   void rewriteBefore(const Row& want, int r, int c, std::string& out);
-  int writeRun(const Row& want, int r, int c, const Pending& pending, std::string& out);
-  int runEnd(const Row& want, int r, int c, const Pending& pending) const;
-  void passByColour(const Screen& screen, std::string& out);
-  std::string moveSequence(int row, int col) const;
+  void passByColour(const Screen& screen, int groups, std::string& out);
+  State state() const { return {cursor_, pen_, penColours_, penKnown_, lineDrawingOn_}; }
+  void restore(const State& s);
 
   WriterOptions options_;
-  Shown shown_[kRows][kCols];
+  Look shown_[kRows][kCols];
+  // For the render under way: which cells are still to write (1) and the colour group of each.
+  std::uint8_t todo_[kRows][kCols]{};
+  std::uint16_t group_[kRows][kCols]{};
+  // The screen last rendered, and the rows of it the terminal shows whole: an unchanged row of
+  // those needs no look cell by cell.
+  Screen drawn_{};
+  bool settled_[kRows]{};
+  // The first and last column of each row with a changed cell (first > last: none).
+  int rowFirst_[kRows]{};
+  int rowLast_[kRows]{};
+  std::vector<Colours> groups_;
+  std::vector<std::uint32_t> groupRows_;  // per group, a bit for each row it has cells in
+  std::string rowsOut_, coloursOut_;       // the two passes' bytes, kept for their capacity
   bool valid_ = false;
   int windowRows_ = kRows;
   int windowCols_ = kCols;
   Pen pen_;
-  int curRow_ = 0;  // 0: not known
-  int curCol_ = 0;
+  Colours penColours_;  // colours that give the pen
+  bool penKnown_ = false;
+  Cursor cursor_;
   int cursorShown_ = -1;  // -1: not known
   int lineDrawingOn_ = -1;  // -1: not known
 };

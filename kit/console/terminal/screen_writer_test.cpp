@@ -26,16 +26,23 @@ struct Terminal {
 };
 
 // The glyph a terminal shows for a cell: code page 437 as Unicode, or where the writer is narrow
-// its ASCII stand-in or the line piece the emulator draws from the DEC line-drawing set.
+// its ASCII stand-in or the piece the emulator draws from the DEC line-drawing set.
 char32_t expectedGlyph(std::uint8_t ch, const WriterOptions* narrow) {
   if (narrow == nullptr || !narrow->narrow) return ch == 0 ? U' ' : cp437ToUnicode(ch);
   NarrowGlyph n = narrowGlyph(ch);
-  if (!n.lineDrawing) return static_cast<char32_t>(n.ch);
-  if (narrow->enterLineDrawing.empty()) return static_cast<char32_t>(asciiLinePiece(n.ch));
-  const std::string pieces = "jklmnqtuvwx";
+  if (n.piece == 0 || narrow->enterLineDrawing.empty()) return static_cast<char32_t>(n.ch);
+  const std::string pieces = "jklmnqtuvwxa";
   const char32_t drawn[] = {U'\u2518', U'\u2510', U'\u250C', U'\u2514', U'\u253C', U'\u2500',
-                            U'\u251C', U'\u2524', U'\u2534', U'\u252C', U'\u2502'};
-  return drawn[pieces.find(n.ch)];
+                            U'\u251C', U'\u2524', U'\u2534', U'\u252C', U'\u2502', U'\u2592'};
+  return drawn[pieces.find(n.piece)];
+}
+
+// On a monochrome terminal: whether a glyph in these colours shows in reverse video. Light grey
+// is the one light background; otherwise the lighter of the two colours (by their luma) is shown
+// as the background.
+bool monochromeReversed(int fg, int bg) {
+  const int luma[16] = {0, 19, 100, 119, 51, 70, 101, 170, 85, 110, 185, 205, 136, 156, 236, 255};
+  return bg == 7 || luma[bg] > luma[fg & 15];
 }
 
 // The line-drawing set as xterm's description gives it.
@@ -45,7 +52,7 @@ WriterOptions narrowOptions(bool lineDrawing) {
   if (lineDrawing) {
     o.enterLineDrawing = "\x1b(0";
     o.exitLineDrawing = "\x1b(B";
-    for (char c : std::string("jklmnqtuvwx")) o.lineDrawing[static_cast<std::size_t>(c)] = c;
+    for (char c : std::string("ajklmnqtuvwx")) o.lineDrawing[static_cast<std::size_t>(c)] = c;
   }
   return o;
 }
@@ -55,23 +62,33 @@ std::string differences(const e2e::VirtualScreen& v, const Screen& s, ColorMode 
                         bool skipLastCell = false, const WriterOptions* narrow = nullptr) {
   std::ostringstream out;
   int shown = 0;
+  const bool mono = mode == ColorMode::Monochrome;
   for (int r = 1; r <= kRows; ++r) {
     for (int c = 1; c <= kCols; ++c) {
       if (skipLastCell && r == kRows && c == kCols) continue;
       const Cell& want = s[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
       e2e::CellView got = v.cell(r, c);
-      char32_t glyph = expectedGlyph(want.ch, narrow);
-      bool blank = glyph == U' ';
-      bool ok = got.ch == glyph && got.bg == (want.bg & 7) && got.width == 1;
-      if (!blank) {
-        ok = ok && got.ibmFg(mode == ColorMode::Indexed8) == (want.fg & 15) &&
-             got.blink == (want.fg >= 16);
+      // Shown by its background alone: a blank, or without colours a glyph in its background's colour.
+      const bool blank = want.ch == 0 || want.ch == ' ' || (mono && (want.fg & 15) == (want.bg & 7));
+      const char32_t glyph = blank ? U' ' : expectedGlyph(want.ch, narrow);
+      const bool solid = !blank && narrow != nullptr && narrow->narrow && narrowGlyph(want.ch).solid;
+      const int fg = want.fg & 15, bg = want.bg & 7;
+      bool ok = got.ch == glyph && got.width == 1;
+      if (mono) {
+        const bool reversed = blank ? bg == 7 : monochromeReversed(fg, bg) != solid;
+        ok = ok && got.fg == e2e::kDefault && got.bg == e2e::kDefault && got.reverse == reversed;
+        if (!blank) ok = ok && got.bold == (fg > 8) && got.blink == (want.fg >= 16);
+      } else {
+        ok = ok && got.bg == bg && got.reverse == solid;
+        if (!blank) {
+          ok = ok && got.ibmFg(mode == ColorMode::Indexed8) == fg && got.blink == (want.fg >= 16);
+        }
       }
       if (!ok && shown++ < 5) {
         out << "cell " << r << "," << c << ": want U+" << std::hex << static_cast<unsigned>(glyph)
-            << std::dec << " fg " << int(want.fg) << " bg " << int(want.bg) << ", got U+" << std::hex
-            << static_cast<unsigned>(got.ch) << std::dec << " fg " << got.fg << (got.bold ? " bold" : "")
-            << (got.blink ? " blink" : "") << " bg " << got.bg << "\n";
+            << std::dec << " fg " << int(want.fg) << " bg " << int(want.bg) << (solid ? " solid" : "") << ", got U+"
+            << std::hex << static_cast<unsigned>(got.ch) << std::dec << " fg " << got.fg << (got.bold ? " bold" : "")
+            << (got.blink ? " blink" : "") << (got.reverse ? " reverse" : "") << " bg " << got.bg << "\n";
       }
     }
   }
@@ -120,28 +137,41 @@ struct Variant {
   const char* name;
   WriterOptions options;
   bool autowrapOff;
+  bool skipLastCell = false;  // the terminal wraps at once: its last cell is never written
 };
 
 std::vector<Variant> variants() {
   std::vector<Variant> v;
   for (ColorMode mode : {ColorMode::Indexed16, ColorMode::TrueColor, ColorMode::Indexed8}) {
     for (bool erase : {true, false}) {
-      for (bool repeat : {false, true}) {
-        WriterOptions o;
-        o.colors = mode;
-        o.backgroundErase = erase;
-        o.repeat = repeat;
-        v.push_back({repeat ? "repeat" : "", o, true});
-      }
+      WriterOptions o;
+      o.colors = mode;
+      o.backgroundErase = erase;
+      v.push_back({"", o, true});
     }
   }
+  for (bool erase : {true, false}) {  // no colours: attributes alone
+    WriterOptions mono;
+    mono.colors = ColorMode::Monochrome;
+    mono.backgroundErase = erase;
+    v.push_back({"", mono, true});
+  }
+  WriterOptions monoNarrow = narrowOptions(true);
+  monoNarrow.colors = ColorMode::Monochrome;
+  v.push_back({"narrow, line drawing", monoNarrow, true});
   WriterOptions deferredWrap;  // autowrap left on: a terminal that defers the wrap at the margin
+  deferredWrap.margin = Margin::DefersWrap;
   v.push_back({"autowrap on", deferredWrap, false});
-  deferredWrap.repeat = true;
-  v.push_back({"autowrap on, repeat", deferredWrap, false});
+  deferredWrap.backgroundErase = false;
+  v.push_back({"autowrap on", deferredWrap, false});
+  WriterOptions immediateWrap;
+  immediateWrap.margin = Margin::Wraps;
+  v.push_back({"autowrap on, wraps at once", immediateWrap, false, true});
+  WriterOptions plainMoves;  // no column or row address (CHA, VPA): relative moves and CUP only
+  plainMoves.columnAddress = plainMoves.rowAddress = false;
+  v.push_back({"no CHA or VPA", plainMoves, true});
   for (bool lineDrawing : {true, false}) {  // a character set other than UTF-8
     WriterOptions narrow = narrowOptions(lineDrawing);
-    narrow.repeat = true;
     v.push_back({lineDrawing ? "narrow, line drawing" : "narrow, ASCII lines", narrow, true});
   }
   WriterOptions absolute;  // a terminal whose cursor addressing is not the ANSI one
@@ -153,7 +183,7 @@ std::vector<Variant> variants() {
 }
 
 std::string nameOf(const Variant& v) {
-  const char* modes[] = {"8 colours", "16 colours", "24-bit"};
+  const char* modes[] = {"8 colours", "16 colours", "24-bit", "monochrome"};
   return std::string(modes[static_cast<int>(v.options.colors)]) +
          (v.options.backgroundErase ? " erase" : " no erase") + " " + v.name;
 }
@@ -170,7 +200,7 @@ TEST(ScreenWriter, EveryScreenInASeriesOfChangesShowsExactlyInAnEmulator) {
       bool visible = maker.pick(2) == 0;
       std::string out = writer.render(s, row, col, visible);
       t.v.feed(out);
-      ASSERT_EQ(differences(t.v, s, variant.options.colors, false, &variant.options), "")
+      ASSERT_EQ(differences(t.v, s, variant.options.colors, variant.skipLastCell, &variant.options), "")
           << nameOf(variant) << ", frame " << frame;
       ASSERT_EQ(t.v.bells(), 0) << "a glyph went out as a control code";
       EXPECT_EQ(t.v.cursorVisible(), visible);
@@ -189,13 +219,15 @@ TEST(ScreenWriter, LastCellIsWrittenWithoutScrollingOrLeftAloneWhereItWouldScrol
   s[24][79] = Cell{'Z', 14, 4};
   s[24][78] = Cell{'Y', 14, 4};
 
-  ScreenWriter wraps;  // autowrap on, terminal defers the wrap: written
+  WriterOptions deferring;
+  deferring.margin = Margin::DefersWrap;
+  ScreenWriter wraps(deferring);  // autowrap on, terminal defers the wrap: written
   Terminal deferred(false);
   deferred.v.feed(wraps.render(s, 1, 1, false));
   EXPECT_EQ(differences(deferred.v, s, ColorMode::Indexed16), "");
 
   WriterOptions o;
-  o.lastCellWritable = false;
+  o.margin = Margin::Wraps;
   ScreenWriter careful(o);
   Terminal plain(false);
   plain.v.feed(careful.render(s, 1, 1, false));
@@ -240,6 +272,54 @@ TEST(ScreenWriter, OnlyChangedCellsAreSent) {
   writer.render(field, 5, 10, true);
   field[4][9] = Cell{'F', 7, 0};
   EXPECT_EQ(writer.render(field, 5, 11, true), "F");
+}
+
+// The cursor takes the shortest way to the next cell: line feeds, carriage returns, backspaces, the
+// relative steps, a column or row address, or the full address. After the last column it is where
+// the terminal leaves it: on that column with autowrap off; with the wrap deferred, a pending wrap
+// that only a carriage return clears the same way everywhere.
+TEST(ScreenWriter, TheCursorTakesTheShortestWayAndIsKnownAfterTheLastColumn) {
+  struct Case {
+    Margin margin;
+    int fromRow, fromCol;  // the cell written before: the cursor is just after it
+    int row, col;          // the cell changed next
+    std::string move;
+  } cases[] = {
+      {Margin::Stays, 5, 10, 6, 1, "\r\n"},
+      {Margin::Stays, 5, 10, 6, 11, "\n"},
+      {Margin::Stays, 5, 10, 8, 11, "\n\n\n"},
+      {Margin::Stays, 5, 10, 12, 11, "\x1b[7B"},
+      {Margin::Stays, 5, 10, 2, 11, "\x1b[3A"},
+      {Margin::Stays, 5, 10, 5, 9, "\b\b"},
+      {Margin::Stays, 5, 10, 5, 2, "\r\x1b[C"},
+      {Margin::Stays, 5, 10, 5, 13, "  "},  // the blanks between rewritten
+      {Margin::Stays, 5, 10, 5, 16, "\x1b[5C"},
+      {Margin::Stays, 5, 10, 5, 1, "\r"},
+      {Margin::Stays, 12, 5, 12, 100 - 20, "\x1b[74C"},
+      {Margin::Stays, 3, 4, 20, 3, "\x1b[20;3H"},
+      {Margin::Stays, 20, 50, 21, 5, "\x1b[5G\n"},
+      {Margin::Stays, 3, 80, 4, 1, "\r\n"},
+      {Margin::Stays, 3, 80, 4, 80, "\n"},
+      {Margin::Stays, 3, 80, 3, 79, "\b"},
+      {Margin::DefersWrap, 3, 80, 4, 1, "\r\n"},
+      {Margin::DefersWrap, 13, 80, 14, 80, "\r\x1b[79C\n"},
+      {Margin::DefersWrap, 3, 80, 3, 79, "\r\x1b[78C"},
+      {Margin::Wraps, 3, 80, 4, 1, "\x1b[4H"},
+  };
+  for (const Case& k : cases) {
+    WriterOptions o;
+    o.margin = k.margin;
+    ScreenWriter w(o);
+    Terminal t(k.margin == Margin::Stays);
+    Screen s = blankScreen(7, 1);
+    s[k.fromRow - 1][k.fromCol - 1] = Cell{'A', 14, 1};
+    t.v.feed(w.render(s, 1, 1, false));
+    s[k.row - 1][k.col - 1] = Cell{'B', 14, 1};
+    const std::string out = w.render(s, 1, 1, false);
+    t.v.feed(out);
+    EXPECT_EQ(out, k.move + "B") << k.fromRow << "," << k.fromCol << " to " << k.row << "," << k.col;
+    EXPECT_EQ(differences(t.v, s, ColorMode::Indexed16), "") << k.row << "," << k.col;
+  }
 }
 
 TEST(ScreenWriter, AChangeOfColourAloneIsSentUnlessItCannotBeSeen) {
@@ -360,46 +440,14 @@ TEST(ScreenWriter, AFullMenuScreenFitsIn6000Bytes) {
   }
 }
 
-// Where the terminal repeats characters, a run of one glyph in one colour is sent as the glyph and
-// a repeat, but only where that is shorter than the glyphs themselves.
-TEST(ScreenWriter, ARunOfAOneByteGlyphIsTheGlyphAndARepeatWhereThatIsShorter) {
-  struct Case {
-    std::uint8_t ch;
-    int length;
-    std::string sent;  // the bytes for the run; "" where the glyphs go one by one
-  } cases[] = {
-      // A glyph of several bytes goes one by one: a multiplexer repeats no such character, and a
-      // row of shading would come out as one cell.
-      {0xB2, 80, ""},
-      {0xB2, 3, ""},
-      {0xC4, 2, ""},
-      {'x', 6, "x\x1b[5b"},
-      {'x', 4, ""},
-  };
-  for (const Case& k : cases) {
-    Screen s = blankScreen(7, 1);
-    for (int c = 0; c < k.length; ++c) s[2][c] = Cell{k.ch, 14, 4};
-    WriterOptions o;
-    o.repeat = true;
-    ScreenWriter w(o);
-    std::string out = w.render(s, 1, 1, false);
-    Terminal t;
-    t.v.feed(out);
-    EXPECT_EQ(differences(t.v, s, ColorMode::Indexed16), "") << "length " << k.length;
-    if (k.sent.empty()) {
-      EXPECT_EQ(out.find("b"), std::string::npos) << out;
-    } else {
-      EXPECT_NE(out.find(k.sent), std::string::npos) << "length " << k.length << ": " << out;
-    }
-  }
-}
-
-// Every screen of the suite drawn with repeats reads back cell for cell, for fewer bytes.
-TEST(ScreenWriter, EveryScreenPictureDrawnWithRepeatsReadsBackCellForCell) {
+// Every screen of the suite reads back cell for cell in every colour mode, with and without
+// erasing, and no repeat (REP) is ever sent: terminals that do not honour it are common, and
+// which one is drawing cannot be told from TERM.
+TEST(ScreenWriter, EveryScreenPictureReadsBackCellForCellWithoutARepeat) {
   const char* names[] = {"chattels-menu",        "creditors-menu",     "receivables-menu",
                          "chattels-work",        "receivables-work",   "creditors-work",
                          "creditors-entry-form", "lenders-entry-form", "creditors-review",
-                         "lenders-review"};
+                         "lenders-review",       "guidebook-title",    "guidebook-page"};
   for (const char* name : names) {
     auto picture = test::goldenScreen(name);
     ASSERT_TRUE(picture) << name;
@@ -408,34 +456,84 @@ TEST(ScreenWriter, EveryScreenPictureDrawnWithRepeatsReadsBackCellForCell) {
         WriterOptions o;
         o.colors = mode;
         o.backgroundErase = erase;
-        const std::size_t plain = ScreenWriter(o).render(*picture, 1, 1, false).size();
-        o.repeat = true;
         std::string out = ScreenWriter(o).render(*picture, 1, 1, false);
         Terminal t;
         t.v.feed(out);
         EXPECT_EQ(differences(t.v, *picture, mode), "") << name;
-        EXPECT_LT(out.size(), plain) << name;
+        for (std::size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+          std::size_t end = at + 2;
+          while (end < out.size() && out[end] >= '0' && out[end] <= '9') ++end;
+          EXPECT_FALSE(end < out.size() && out[end] == 'b') << name << ": a repeat";
+        }
       }
     }
   }
 }
 
-// Where the character set is not UTF-8, every screen keeps its shape: lines and boxes from the
-// line-drawing set (or ASCII lines without one), the rest ASCII, and no byte beyond ASCII sent.
+// What a monochrome terminal shows: the text, then for each cell its attributes as a digit, the
+// sum of 1 reverse video, 2 bold and 4 blinking.
+std::string monochromePicture(const e2e::VirtualScreen& v) {
+  std::string text, attributes;
+  for (int r = 1; r <= kRows; ++r) {
+    for (int c = 1; c <= kCols; ++c) {
+      const e2e::CellView cell = v.cell(r, c);
+      text += cell.text.empty() ? " " : cell.text;
+      attributes += static_cast<char>('0' + (cell.reverse ? 1 : 0) + (cell.bold ? 2 : 0) + (cell.blink ? 4 : 0));
+    }
+    text += '\n';
+    attributes += '\n';
+  }
+  return text + '\n' + attributes;
+}
+
+// On a terminal without colours (vt100, vt220, xterm-mono) no colour is sent, and each screen stays
+// legible in attributes: boxes on light grey in reverse video, bright text bold, the correction
+// marker and the notice's stars blinking, the black-on-blue shading dark.
+TEST(ScreenWriter, MonochromeScreensShowInAttributesAlone) {
+  for (const char* name : {"creditors-menu", "creditors-correction", "creditors-notice"}) {
+    auto picture = test::goldenScreen(name);
+    ASSERT_TRUE(picture) << name;
+    WriterOptions o;
+    o.colors = ColorMode::Monochrome;
+    o.backgroundErase = false;  // as the monochrome descriptions have it
+    o.margin = Margin::DefersWrap;
+    const std::string out = ScreenWriter(o).render(*picture, 1, 1, false);
+    Terminal t(false);
+    t.v.feed(out);
+    EXPECT_EQ(differences(t.v, *picture, ColorMode::Monochrome), "") << name;
+    // Every attribute sent is one a VT100 has: reset, bold, blinking, reverse.
+    for (std::size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+      const std::size_t end = out.find_first_not_of("0123456789;", at + 2);
+      if (end == std::string::npos || out[end] != 'm') continue;
+      std::istringstream codes(out.substr(at + 2, end - at - 2));
+      for (std::string code; std::getline(codes, code, ';');) {
+        EXPECT_TRUE(code == "0" || code == "1" || code == "5" || code == "7") << name << ": SGR " << code;
+      }
+    }
+    EXPECT_EQ(test::compareGoldenText(std::string("mono-") + name, monochromePicture(t.v), kRows), "") << name;
+  }
+}
+
+// Where the character set is not UTF-8, every screen keeps its shape: lines, boxes and shading from
+// the line-drawing set (or ASCII without one), the full block a reversed blank, the rest ASCII, and
+// no byte beyond ASCII sent. The title band stays solid and the shading around it stippled.
 TEST(ScreenWriter, NarrowScreensKeepTheirShapeInAsciiAndLinePieces) {
   for (const char* name : {"creditors-menu", "creditors-entry-form"}) {
     auto picture = test::goldenScreen(name);
     ASSERT_TRUE(picture) << name;
     for (bool lineDrawing : {true, false}) {
       WriterOptions o = narrowOptions(lineDrawing);
-      o.repeat = true;
       std::string out = ScreenWriter(o).render(*picture, 1, 1, false);
       Terminal t;
       t.v.feed(out);
       EXPECT_EQ(differences(t.v, *picture, ColorMode::Indexed16, false, &o), "") << name;
       EXPECT_EQ(std::count_if(out.begin(), out.end(), [](char c) { return c & 0x80; }), 0) << name;
       EXPECT_EQ(t.v.cell(2, 27).ch, lineDrawing ? U'\u250C' : U'+') << name;
-      EXPECT_EQ(t.v.cell(1, 1).ch, U'#') << name << ": shading";
+      EXPECT_EQ(t.v.cell(1, 1).ch, lineDrawing ? U'\u2592' : U'#') << name << ": shading";
+      const e2e::CellView band = t.v.cell(3, 29);  // a full block, black on light grey
+      EXPECT_EQ(band.ch, U' ') << name;
+      EXPECT_TRUE(band.reverse) << name;
+      EXPECT_EQ(band.fg, 0) << name << ": shown black, as the block was";
     }
   }
 }

@@ -1,6 +1,8 @@
 #include "terminal_port.hpp"
 
 #include <fcntl.h>
+#include <locale.h>
+#include <signal.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <optional>
 #include <vector>
 
@@ -22,6 +25,13 @@ namespace {
 
 constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1006h";
 constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1000l";
+// The progressive keyboard protocol: its query (asked before the primary device attributes, which
+// every terminal answers, so that an answer to the first comes before the answer to the second
+// where it comes at all), the disambiguating flag pushed, and the pop that gives the terminal's own
+// flags back.
+constexpr const char* kKeyboardQuery = "\x1b[?u\x1b[c";
+constexpr const char* kKeyboardPush = "\x1b[>1u";
+constexpr const char* kKeyboardPop = "\x1b[<u";
 
 bool g_open = false;  // one terminal port at a time: the signal handlers are process-wide
 
@@ -63,34 +73,80 @@ std::vector<std::string> wrap(std::string_view text, int width) {
   return lines;
 }
 
+// The characters of a locale whose character set has one byte a character, for the bytes from
+// 0x80 up; nullopt where the locale's characters take more than one byte.
+std::optional<std::array<char32_t, 128>> narrowCharset() {
+  locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (user == static_cast<locale_t>(0)) return std::nullopt;
+  std::optional<std::array<char32_t, 128>> high;
+  locale_t before = uselocale(user);
+  if (MB_CUR_MAX == 1) {
+    high.emplace();
+    for (int i = 0; i < 128; ++i) {
+      const char byte = static_cast<char>(0x80 + i);
+      wchar_t wc = 0;
+      std::mbstate_t state{};
+      const std::size_t n = std::mbrtowc(&wc, &byte, 1, &state);
+      (*high)[static_cast<std::size_t>(i)] = n == 1 ? static_cast<char32_t>(wc) : 0;
+    }
+  }
+  uselocale(before);
+  freelocale(user);
+  return high;
+}
+
+void closeBoth(int in, int out) {
+  ::close(in);
+  if (out != in) ::close(out);
+}
+
 }  // namespace
 
 std::unique_ptr<TerminalPort> TerminalPort::open() {
   if (g_open) throw std::logic_error("a terminal port is already open");
-  int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    throw NoTerminal(std::string("this program runs on a terminal, and there is none (/dev/tty: ") +
-                     std::strerror(errno) + ")");
+  int in = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  int out = in;
+  if (in < 0) {
+    const int e = errno;
+    // No controlling terminal to open (`su USER -c`, a service): standard input and output will
+    // do when both are one.
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+      throw NoTerminal(std::string("this program runs on a terminal, and there is none (/dev/tty: ") +
+                       std::strerror(e) + ")");
+    }
+    in = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
+    out = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (in < 0 || out < 0) {
+      const int e2 = errno;
+      if (in >= 0) ::close(in);
+      if (out >= 0) ::close(out);
+      throw NoTerminal(std::string("this program runs on a terminal, and cannot use it (") +
+                       std::strerror(e2) + ")");
+    }
   }
   termios saved{};
-  if (!::isatty(fd) || ::tcgetattr(fd, &saved) != 0) {
+  if (!::isatty(in) || ::tcgetattr(out, &saved) != 0) {
     int e = errno;
-    ::close(fd);
+    closeBoth(in, out);
     throw NoTerminal(std::string("this program runs on a terminal, and /dev/tty is not one (") +
                      std::strerror(e) + ")");
   }
-  Capabilities caps = loadCapabilities(fd, std::getenv("TERM"), std::getenv("COLORTERM"), localeIsUtf8());
+  const bool utf8 = localeIsUtf8();
+  Capabilities caps = loadCapabilities(out, std::getenv("TERM"), std::getenv("COLORTERM"), utf8);
   if (!caps.refusal.empty()) {
-    ::close(fd);
+    closeBoth(in, out);
     throw NoTerminal(caps.refusal);
   }
-  std::unique_ptr<TerminalPort> port(new TerminalPort(fd, saved, std::move(caps)));
+  std::unique_ptr<TerminalPort> port(new TerminalPort(in, out, saved, std::move(caps)));
+  if (!utf8) {
+    if (auto high = narrowCharset()) port->decoder_.setNarrowCharset(*high);
+  }
   port->enter();
   return port;
 }
 
-TerminalPort::TerminalPort(int fd, const termios& saved, Capabilities caps)
-    : fd_(fd), saved_(saved), caps_(std::move(caps)), writer_(caps_.writer) {
+TerminalPort::TerminalPort(int in, int out, const termios& saved, Capabilities caps)
+    : in_(in), out_(out), saved_(saved), caps_(std::move(caps)), writer_(caps_.writer) {
   g_open = true;
   for (const auto& [seq, k] : caps_.keys) decoder_.addSequence(seq, k);
   int p[2];
@@ -118,13 +174,16 @@ TerminalPort::~TerminalPort() {
   restore::uninstall();
   if (wakeRead_ >= 0) ::close(wakeRead_);
   if (wakeWrite_ >= 0) ::close(wakeWrite_);
-  ::close(fd_);
+  closeBoth(in_, out_);
   g_open = false;
 }
 
+// The keyboard protocol's flags are kept apart for the alternate screen: pushed after entering it,
+// popped before leaving it.
 std::string TerminalPort::enterBytes() const {
   std::string s = caps_.enterScreen + caps_.enableLineDrawing + caps_.autowrapOff + caps_.writer.hideCursor;
-  if (mouse_) s += kMouseOn;
+  if (mouseSent_) s += kMouseOn;
+  if (keyboardProtocol_) s += kKeyboardPush;
   return s;
 }
 
@@ -132,7 +191,8 @@ std::string TerminalPort::enterBytes() const {
 // own screen back. Without an alternate screen the picture stays, and the shell's prompt comes on
 // a cleared bottom row beneath it.
 std::string TerminalPort::leaveBytes() const {
-  std::string s = caps_.resetColours + caps_.writer.exitLineDrawing + kMouseOff + caps_.autowrapOn +
+  std::string s = keyboardProtocol_ ? kKeyboardPop : "";
+  s += caps_.resetColours + caps_.writer.exitLineDrawing + kMouseOff + caps_.autowrapOn +
                   caps_.writer.showCursor;
   s += caps_.writer.cursorAddress ? caps_.writer.cursorAddress(windowRows_, 1) : ansiAddress(windowRows_, 1);
   s += caps_.eraseToEnd;
@@ -140,13 +200,15 @@ std::string TerminalPort::leaveBytes() const {
   return s;
 }
 
-void TerminalPort::rearm() { restore::arm(fd_, saved_, raw_, leaveBytes(), enterBytes()); }
+void TerminalPort::rearm() { restore::arm(out_, saved_, raw_, leaveBytes(), enterBytes()); }
 
 void TerminalPort::enter() {
   rearm();  // before the modes change, so that a signal from here on gives them back
-  ::tcsetattr(fd_, TCSANOW, &raw_);
+  ::tcsetattr(out_, TCSANOW, &raw_);
   entered_ = true;
-  writeAll(enterBytes());
+  // The keyboard protocol is asked about once the terminal is ours; its answer, if any, is taken
+  // by the decoder whenever it comes.
+  writeAll(enterBytes() + (keyboardProtocol_ ? "" : kKeyboardQuery));
   updateSize();
 }
 
@@ -156,7 +218,7 @@ void TerminalPort::leave() noexcept {
     writeAll(leaveBytes());
   } catch (...) {
   }
-  ::tcsetattr(fd_, TCSANOW, &saved_);
+  ::tcsetattr(out_, TCSANOW, &saved_);
   restore::disarm();
   entered_ = false;
 }
@@ -165,14 +227,14 @@ void TerminalPort::writeAll(const std::string& bytes) {
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0 && !lost_) {
-    ssize_t n = ::write(fd_, p, left);
+    ssize_t n = ::write(out_, p, left);
     if (n > 0) {
       p += n;
       left -= static_cast<std::size_t>(n);
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0 && errno == EAGAIN) {
-      pollfd pfd{fd_, POLLOUT, 0};
+      pollfd pfd{out_, POLLOUT, 0};
       ::poll(&pfd, 1, 100);
     } else {
       lost_ = true;
@@ -188,8 +250,18 @@ void TerminalPort::present(const Screen& screen, int cursorRow, int cursorCol, b
   presented_ = true;
   std::string out;
   if (!tooSmall_) writer_.render(screen, cursorRow, cursorCol, cursorVisible, out);
+  syncMouse(out);
   ringDueBells(out);
   writeAll(out);
+}
+
+// Mouse reports asked for or given back with the screen they belong to, and only when that
+// changes what the terminal was told.
+void TerminalPort::syncMouse(std::string& out) {
+  if (mouse_ == mouseSent_) return;
+  mouseSent_ = mouse_;
+  out += mouse_ ? kMouseOn : kMouseOff;
+  rearm();
 }
 
 void TerminalPort::redraw() {
@@ -202,7 +274,7 @@ void TerminalPort::redraw() {
 void TerminalPort::updateSize() {
   winsize ws{};
   int rows = 0, cols = 0;
-  if (::ioctl(fd_, TIOCGWINSZ, &ws) == 0) {
+  if (::ioctl(out_, TIOCGWINSZ, &ws) == 0) {
     rows = ws.ws_row;
     cols = ws.ws_col;
   }
@@ -271,11 +343,13 @@ void TerminalPort::finishTones() {
 }
 
 void TerminalPort::enableMouse(bool on) {
-  on = on && caps_.mouse;  // no reports to ask a terminal for that has none
-  if (on == mouse_) return;
-  mouse_ = on;
-  writeAll(on ? kMouseOn : kMouseOff);
-  rearm();
+  mouse_ = on && caps_.mouse;  // no reports to ask a terminal for that has none
+}
+
+void TerminalPort::forgetPresses() {
+  pollInput(0);  // what the terminal has sent by now
+  while (auto in = decoder_.next(std::chrono::steady_clock::now())) inbox_.push_back(std::move(*in));
+  std::erase_if(inbox_, [](const Input& in) { return in.kind == Input::Kind::Mouse; });
 }
 
 void TerminalPort::startProgram(const std::string& path) {
@@ -286,7 +360,7 @@ void TerminalPort::startProgram(const std::string& path) {
   enter();
 }
 
-void TerminalPort::checkSignals() {
+void TerminalPort::takeSignals() {
   bool continued = restore::takeContinued();
   bool resized = restore::takeResized();
   if (continued || resized) updateSize();
@@ -294,7 +368,7 @@ void TerminalPort::checkSignals() {
 
 void TerminalPort::readInput() {
   char buffer[4096];
-  ssize_t n = ::read(fd_, buffer, sizeof buffer);
+  ssize_t n = ::read(in_, buffer, sizeof buffer);
   if (n > 0) {
     decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)),
                   std::chrono::steady_clock::now());
@@ -307,71 +381,132 @@ Event TerminalPort::wait(Clock::time_point deadline) { return waitUntil(&deadlin
 
 Event TerminalPort::waitForever() { return waitUntil(nullptr); }
 
+// Bells and tones that are due, the signals' news, then what came from the terminal; at the
+// deadline (having looked at the terminal at least once), nothing.
 Event TerminalPort::waitUntil(const Clock::time_point* deadline) {
-  bool polled = false;
-  for (;;) {
+  for (bool polled = false;; polled = true) {
     flushBell();
     if (lost_) throw ProgramEnd{1, "The terminal was closed."};
-    checkSignals();
-    while (auto in = decoder_.next(std::chrono::steady_clock::now())) {
-      if (tooSmall_ && in->kind == Input::Kind::Key && in->key == key::Esc) {
-        Event e;
-        e.kind = Event::Kind::Leave;  // the notice's way out
-        return e;
-      }
-      if (in->kind == Input::Kind::Refused || (tooSmall_ && in->kind == Input::Kind::Key)) {
-        // Answered with the bell: a character code page 437 lacks, or a key pressed while the
-        // screen cannot be seen.
-        writeAll("\a");
-        continue;
-      }
-      if (in->kind == Input::Kind::Mouse) {
-        if (!mouse_ || tooSmall_ || in->press.row > kRows || in->press.col > kCols) continue;
-        Event e;
-        e.kind = Event::Kind::Mouse;
-        e.press = in->press;
-        return e;
-      }
-      Event e;
-      e.kind = Event::Kind::Key;
-      e.key = std::move(in->key);
-      // The tones after a key answer that key: their bell waits for no earlier tune.
-      quietAt_ = std::chrono::steady_clock::now();
-      return e;
-    }
-    bool due = deadline != nullptr && Clock::now() >= *deadline;
+    takeSignals();
+    if (auto e = nextEvent()) return *e;
+    const bool due = deadline != nullptr && Clock::now() >= *deadline;
     if (due && polled) return Event{};
-
-    int timeout = -1;
-    if (due) {
-      timeout = 0;
-    } else {
-      // Past a minute the deadline is looked at again, in case the clock was set back.
-      if (deadline != nullptr) timeout = msUntil<Clock>(*deadline, 60000);
-      if (auto d = decoder_.deadline()) {
-        int t = msUntil<std::chrono::steady_clock>(*d, 60000);
-        timeout = timeout < 0 ? t : std::min(timeout, t);
-      }
-      if (!toneGroups_.empty()) {  // the next group's bell
-        int t = msUntil<std::chrono::steady_clock>(quietAt_, 60000);
-        timeout = timeout < 0 ? t : std::min(timeout, t);
-      }
-    }
-    pollfd fds[2] = {{fd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
-    int n = ::poll(fds, wakeRead_ >= 0 ? 2 : 1, timeout);
-    polled = true;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      lost_ = true;
-      continue;
-    }
-    if (wakeRead_ >= 0 && (fds[1].revents & POLLIN)) {
-      char drain[64];
-      while (::read(wakeRead_, drain, sizeof drain) > 0) {
-      }
-    }
-    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) readInput();
+    pollInput(pollTimeout(deadline, due));
   }
+}
+
+// The next input that is an event for the program.
+std::optional<Event> TerminalPort::nextEvent() {
+  while (auto in = takeInput()) {
+    if (auto e = eventFor(std::move(*in))) return e;
+  }
+  return std::nullopt;
+}
+
+// Of the input that has come, keys before mouse presses: a program looks at the keyboard first.
+std::optional<Input> TerminalPort::takeInput() {
+  while (auto in = decoder_.next(std::chrono::steady_clock::now())) inbox_.push_back(std::move(*in));
+  if (inbox_.empty()) return std::nullopt;
+  auto it = std::find_if(inbox_.begin(), inbox_.end(),
+                         [](const Input& in) { return in.kind != Input::Kind::Mouse; });
+  if (it == inbox_.end()) it = inbox_.begin();
+  Input in = std::move(*it);
+  inbox_.erase(it);
+  return in;
+}
+
+// What one input means at a wait: the notice of a small window, Ctrl-L, the signal keys under the
+// keyboard protocol, the mouse filter, the terminal's answers; nullopt for nothing the program sees.
+std::optional<Event> TerminalPort::eventFor(Input in) {
+  Event e;
+  switch (in.kind) {
+    case Input::Kind::KeyboardProtocol:
+      if (!keyboardProtocol_ && entered_) {
+        keyboardProtocol_ = true;
+        rearm();  // first: from here on every way out pops it
+        writeAll(kKeyboardPush);
+      }
+      return std::nullopt;
+    case Input::Kind::Mouse:
+      if (!mouseSent_ || !mouse_ || tooSmall_ || in.press.row > kRows || in.press.col > kCols) return std::nullopt;
+      e.kind = Event::Kind::Mouse;
+      e.press = in.press;
+      return e;
+    case Input::Kind::Refused:
+      if (tooSmall_) {  // a key pressed while the screen cannot be seen
+        writeAll("\a");
+        return std::nullopt;
+      }
+      e.kind = Event::Kind::Refused;
+      return e;
+    case Input::Kind::Key: break;
+  }
+  if (in.key == "\x0c") {  // Ctrl-L: the whole screen again, whatever the terminal shows now
+    updateSize();
+    return std::nullopt;
+  }
+  if (raiseSignalFor(in.key)) return std::nullopt;
+  if (tooSmall_) {
+    if (in.key != key::Esc) {
+      writeAll("\a");
+      return std::nullopt;
+    }
+    e.kind = Event::Kind::Leave;  // the notice's way out
+    return e;
+  }
+  e.kind = Event::Kind::Key;
+  e.key = std::move(in.key);
+  // The tones after a key answer that key: their bell waits for no earlier tune.
+  quietAt_ = std::chrono::steady_clock::now();
+  return e;
+}
+
+// Under the keyboard protocol Ctrl+C, Ctrl+Z and Ctrl+\ come as keys instead of signals: they are
+// made the signals the terminal would have sent, as the user's terminal modes say.
+bool TerminalPort::raiseSignalFor(const std::string& k) {
+  if (!keyboardProtocol_ || k.size() != 1 || !(raw_.c_lflag & ISIG)) return false;
+  const cc_t c = static_cast<cc_t>(k[0]);
+  const struct {
+    int index;
+    int signal;
+  } keys[] = {{VINTR, SIGINT}, {VQUIT, SIGQUIT}, {VSUSP, SIGTSTP}};
+  for (const auto& [index, signal] : keys) {
+    if (raw_.c_cc[index] == c && c != _POSIX_VDISABLE) {
+      ::kill(0, signal);  // the foreground process group, as the terminal would
+      return true;
+    }
+  }
+  return false;
+}
+
+// Until the earliest of the deadline, the decoder's and the next tone group's; past a minute the
+// deadline is looked at again, in case the clock was set back.
+int TerminalPort::pollTimeout(const Clock::time_point* deadline, bool due) const {
+  if (due) return 0;
+  int timeout = deadline != nullptr ? msUntil<Clock>(*deadline, 60000) : -1;
+  auto sooner = [&timeout](std::chrono::steady_clock::time_point t) {
+    const int ms = msUntil<std::chrono::steady_clock>(t, 60000);
+    timeout = timeout < 0 ? ms : std::min(timeout, ms);
+  };
+  if (auto d = decoder_.deadline()) sooner(*d);
+  if (!toneGroups_.empty()) sooner(quietAt_);
+  return timeout;
+}
+
+// Blocks up to timeoutMs for input or a signal's wake-up, and reads what came.
+void TerminalPort::pollInput(int timeoutMs) {
+  pollfd fds[2] = {{in_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+  int n = ::poll(fds, wakeRead_ >= 0 ? 2 : 1, timeoutMs);
+  if (n < 0) {
+    if (errno != EINTR) lost_ = true;
+    return;
+  }
+  if (wakeRead_ >= 0 && (fds[1].revents & POLLIN)) {
+    char drain[64];
+    while (::read(wakeRead_, drain, sizeof drain) > 0) {
+    }
+  }
+  if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) readInput();
 }
 
 }  // namespace con::term

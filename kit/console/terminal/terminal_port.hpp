@@ -1,7 +1,12 @@
 // The Console's port on a real terminal, opened through /dev/tty so that redirected standard input
-// or output do not matter. It owns the terminal while it lives: raw modes, the alternate screen,
-// autowrap off (the last cell never scrolls), cursor hidden unless the line editor shows it; its
-// destructor, startProgram and the signal handlers give everything back.
+// or output do not matter; where there is no /dev/tty to open (no controlling terminal, as under
+// `su USER -c`), on standard input and output when both are terminals. It owns the terminal while
+// it lives: raw modes, the alternate screen, autowrap off (the last cell never scrolls), cursor
+// hidden unless the line editor shows it, and the progressive keyboard protocol where the terminal
+// speaks it; its destructor, startProgram and the signal handlers give everything back.
+//
+// Ctrl-L is the terminal's own key: at any wait it repaints the whole screen, and no program sees
+// it.
 #pragma once
 
 #include <termios.h>
@@ -9,6 +14,7 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -26,7 +32,8 @@ struct NoTerminal : std::runtime_error {
 
 class TerminalPort final : public Port {
  public:
-  // Throws NoTerminal when /dev/tty cannot be opened, is not a terminal, or cannot place the cursor.
+  // Throws NoTerminal when neither /dev/tty nor standard input and output are a terminal, or the
+  // terminal cannot place the cursor.
   static std::unique_ptr<TerminalPort> open();
   ~TerminalPort() override;
   TerminalPort(const TerminalPort&) = delete;
@@ -41,6 +48,7 @@ class TerminalPort final : public Port {
   void finishTones() override;
   void bell() override;
   void enableMouse(bool on) override;
+  void forgetPresses() override;
   bool mouseAvailable() const override { return caps_.mouse; }
   void startProgram(const std::string& path) override;
 
@@ -51,23 +59,32 @@ class TerminalPort final : public Port {
       "Please enlarge the window to 80 x 24 - or press Esc to leave the program";
 
  private:
-  TerminalPort(int fd, const termios& saved, Capabilities caps);
+  TerminalPort(int in, int out, const termios& saved, Capabilities caps);
   void enter();
   void leave() noexcept;
   void rearm();
   std::string enterBytes() const;
   std::string leaveBytes() const;
   Event waitUntil(const Clock::time_point* deadline);
-  void checkSignals();
+  // The steps of a wait.
+  void takeSignals();
+  std::optional<Event> nextEvent();
+  std::optional<Input> takeInput();
+  std::optional<Event> eventFor(Input in);
+  int pollTimeout(const Clock::time_point* deadline, bool due) const;
+  void pollInput(int timeoutMs);
   void readInput();
+  bool raiseSignalFor(const std::string& key);
   void updateSize();
   void redraw();
   void showNotice(int rows, int cols);
   void writeAll(const std::string& bytes);
   void flushBell();
   void ringDueBells(std::string& out);
+  void syncMouse(std::string& out);
 
-  int fd_;
+  int in_;   // read from
+  int out_;  // written to; its modes are the terminal's
   int wakeRead_ = -1;
   int wakeWrite_ = -1;
   termios saved_;
@@ -75,6 +92,7 @@ class TerminalPort final : public Port {
   Capabilities caps_;
   ScreenWriter writer_;
   KeyDecoder decoder_;
+  std::deque<Input> inbox_;  // decoded, not yet taken
   Screen last_{};
   int lastRow_ = 1;
   int lastCol_ = 1;
@@ -87,7 +105,9 @@ class TerminalPort final : public Port {
   // rung falls quiet.
   std::deque<std::chrono::steady_clock::duration> toneGroups_;
   std::chrono::steady_clock::time_point quietAt_{};
-  bool mouse_ = false;
+  bool mouse_ = false;      // presses wanted
+  bool mouseSent_ = false;  // what the terminal was last told
+  bool keyboardProtocol_ = false;  // the disambiguating flag pushed
   bool tooSmall_ = false;
   bool lost_ = false;  // the terminal hung up
   bool entered_ = false;

@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "chattels_texts.hpp"
 #include "console.hpp"
 #include "fileinfo.hpp"
+#include "notes_texts.hpp"
+#include "receivables_texts.hpp"
 #include "screen_util.hpp"
 #include "shell_scenario.hpp"
 
@@ -15,6 +18,12 @@ namespace kit {
 namespace {
 
 using test::kWrongKeyTune;
+
+// The four record programs' own rows.
+constexpr const ProgramTexts& kChattels = chattels::kProgramTexts;
+constexpr const ProgramTexts& kReceivables = receivables::kProgramTexts;
+constexpr const ProgramTexts& kCreditors = notes::kCreditorsTexts;
+constexpr const ProgramTexts& kLenders = notes::kLendersTexts;
 
 class ShellTest : public test::ShellScenario {
  protected:
@@ -45,6 +54,7 @@ TEST_F(ShellTest, MissingFileNoticeWaitsForAnyKeyAndTheMenuStillAnswers) {
   EXPECT_EQ(con::screen()[21][65], (con::Cell{'*', 16, 7}));
   EXPECT_EQ(con::screen()[21][16].fg, 4);
   EXPECT_EQ(con::screen()[21][44].fg, 0) << "the dash of the notice is black";
+  EXPECT_EQ(test::compareGolden("creditors-notice"), "");
   EXPECT_EQ(port->tones, kWrongKeyTune);
   con::uninstall();
 
@@ -93,7 +103,6 @@ TEST_F(ShellTest, ClockShowsTwelveHourTime) {
     start(c.hour, c.minute, 0);
     run(kLenders);
     EXPECT_EQ(test::cells(5, 65, 8), c.text);
-    EXPECT_EQ(clockText(), c.text);
     EXPECT_EQ(con::screen()[4][64], (con::Cell{static_cast<std::uint8_t>(c.text[0]), 0, 7}));
     con::uninstall();
   }
@@ -202,6 +211,37 @@ TEST_F(ShellTest, ProbeFindsExactNamesAndLeavesOpenFilesAlone) {
   EXPECT_EQ(fileExists(""), 1);
   EXPECT_EQ(con::nextByte(1), 'x') << "the open file was not disturbed";
   con::closeAll();
+}
+
+
+class ProgramBackdrops : public test::ScriptedConsole {};
+
+// The whole menu and work screens of every program, as the user sees them at 9:05 AM.
+TEST_F(ProgramBackdrops, BackdropsOfEveryProgramMatchTheirPictures) {
+  struct Program {
+    const char* name;
+    ProgramTexts texts;
+  } programs[] = {{"chattels", kChattels}, {"receivables", kReceivables}, {"creditors", kCreditors}, {"lenders", kLenders}};
+  for (const Program& p : programs) {
+    start(con::localTime(1992, 12, 10, 9, 5));
+    port->keys("A");
+    ProgramConfig config{p.texts, [&](std::string_view) {
+                           EXPECT_EQ(test::compareGolden(std::string(p.name) + "-work"), "");
+                           throw con::ScriptEnd{};
+                         },
+                         [] {}};
+    try {
+      runShell(config);
+    } catch (const con::ScriptEnd&) {
+    }
+    start(con::localTime(1992, 12, 10, 9, 5));
+    try {
+      runShell(config);
+    } catch (const con::ScriptEnd&) {
+    }
+    EXPECT_EQ(test::compareGolden(std::string(p.name) + "-menu"), "");
+    EXPECT_EQ(test::cells(1, 1, 80), std::string(80, '\xB2')) << "nothing scrolled";
+  }
 }
 
 }  // namespace

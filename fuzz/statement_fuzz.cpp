@@ -1,0 +1,88 @@
+// chattels' two-line statement over any MISC.DAT: either the review's reading takes the whole file
+// (the category line, the items line, then only empty lines and a final end marker), or it reports
+// the file damaged, with its line, and MISC.DAT stays as it was. A statement read and written anew
+// as the review writes it (the grand total recomputed) is exactly two lines that read back to the
+// same categories and items, with the sum as the total; written once more, the same bytes. A total
+// beyond the doubles is never written: the report, and MISC.DAT as it was.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "fuzz_files.hpp"
+#include "property_form.hpp"
+#include "record_file.hpp"
+#include "statement.hpp"
+
+namespace {
+
+using fuzzing::check;
+using fuzzing::Damaged;
+
+struct Statement {
+  forms::Values categories;
+  forms::Values items;
+  int error = 0;
+};
+
+Statement readStatement() {
+  Statement s;
+  try {
+    con::openForInput(forms::kDataFileNumber, chattels::kDataFile);
+    s.categories = chattels::readCategoryLine();
+    s.items = chattels::readItemsLine();
+    check(con::nextByte(forms::kDataFileNumber) == -1);  // every byte read
+  } catch (const Damaged& d) {
+    s.error = d.code;
+  }
+  con::closeAll();
+  return s;
+}
+
+// Writes the statement as the review's Esc does; false when the writing reported an error.
+bool writeStatement(Statement& s) {
+  try {
+    const double sum = chattels::startStatement(s.categories);
+    chattels::finishStatement(s.items, sum, chattels::OldStatement::Replaced);
+  } catch (const Damaged& d) {
+    check(d.code == con::err::Overflow);  // a total beyond the doubles, nothing else
+    con::closeAll();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzing::setUp({"MISC.DAT", "TEMP.DAT"});
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  fuzzing::writeBytes("MISC.DAT", bytes);
+  Statement read = readStatement();
+  if (fuzzing::markerInside(bytes)) check(read.error != 0);
+  fuzzing::checkDamage(read.error, "MISC.DAT", bytes);
+  if (read.error != 0) {
+    check(fuzzing::readBytes("MISC.DAT") == bytes);
+    return 0;
+  }
+
+  if (!writeStatement(read)) {
+    check(fuzzing::readBytes("MISC.DAT") == bytes);
+    return 0;
+  }
+  const std::string written = fuzzing::readBytes("MISC.DAT");
+  std::size_t lines = 0;
+  for (std::size_t at = written.find("\r\n"); at != std::string::npos; at = written.find("\r\n", at + 2)) ++lines;
+  check(lines == 2 && written.ends_with("\r\n"));
+
+  Statement again = readStatement();
+  check(again.error == 0 && !kit::takeDamage());
+  check(again.categories == read.categories && again.items == read.items);
+  check(std::get<double>(again.items[chattels::kGrandTotal]) ==
+        chattels::grandTotal(chattels::categorySum(again.categories), again.items));
+  check(writeStatement(again) && fuzzing::readBytes("MISC.DAT") == written);
+  return 0;
+}
