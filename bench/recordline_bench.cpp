@@ -62,6 +62,25 @@ void ReadRecords(benchmark::State& state) {
 }
 BENCHMARK(ReadRecords)->Unit(benchmark::kMillisecond);
 
+// A's whole use: a data file of records replaced (its backup kept), then 1,000 records confirmed one
+// by one, each on the disk before the next, as the entry form writes them.
+void EnterThousandRecords(benchmark::State& state) {
+  Scratch scratch;
+  const int n = 1000;
+  for (auto _ : state) {
+    state.PauseTiming();
+    con::openForOutput(1, "BENCH.DAT");
+    for (int i = 0; i < 20; ++i) kit::writeRecord(1, kRecord);
+    con::closeAll();
+    state.ResumeTiming();
+    con::openForOutputKeepingBackup(1, "BENCH.DAT");
+    for (int i = 0; i < n; ++i) kit::writeRecord(1, kRecord);
+    con::closeAll();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(EnterThousandRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 BENCHMARK_MAIN();

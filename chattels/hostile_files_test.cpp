@@ -20,6 +20,10 @@ class HostileFiles : public ChattelsScenario {};
 const std::string kEntry = "a" + std::string(6, '\r') + "t" + std::string(10, '\r') + "f";
 
 TEST_F(HostileFiles, EndInTheFatalReportAtOnceOrLeaveAWholeStatement) {
+  const auto linkElsewhere = [] {
+    test::writeFile("ELSEWHERE", "mine\r\n");
+    fs::create_symlink("ELSEWHERE", "MISC.DAT");
+  };
   struct Case {
     std::string name;
     std::function<void()> prepare;
@@ -36,6 +40,9 @@ TEST_F(HostileFiles, EndInTheFatalReportAtOnceOrLeaveAWholeStatement) {
        "missing"},
       {"a link to /dev/zero, reviewed", [] { fs::create_symlink("/dev/zero", "MISC.DAT"); }, "b", "75",
        "link to /dev/zero", "missing"},
+      // A link is refused even to a regular file, by the entry and the review alike.
+      {"a link to a regular file, reviewed", linkElsewhere, "b", "75", "link to ELSEWHERE", "missing"},
+      {"a link to a regular file, replaced by A", linkElsewhere, kEntry, "75", "link to ELSEWHERE", kEmptyFile},
       {"a number longer than any item", [] { test::writeFile("MISC.DAT", std::string(40000, '1') + "\r\n"); }, "b",
        "23", std::string(40000, '1') + "\r\n", "missing"},
       {"a scratch file that is a link to MISC.DAT",

@@ -9,13 +9,14 @@
 
 #include <string_view>
 
+#include "console.hpp"
 #include "forms.hpp"
 
 namespace forms {
 
 inline constexpr int kDataFileNumber = 1;
 inline constexpr int kScratchFileNumber = 2;
-inline constexpr std::string_view kScratchFile = "TEMP.DAT";
+inline constexpr std::string_view kScratchFile = con::kScratchFile;
 
 // Writes one record line (CR LF ended) to file 1 or 2: every field of the table in file order, a
 // Text as a quoted text, a Double as number text, an Integer as the nearest 16-bit integer (one out

@@ -25,6 +25,10 @@ std::string lineWithLoan(const std::string& loan) {
 using test::describe;
 
 TEST_F(HostileFiles, EndInTheFatalReportAtOnceOrAreWrittenBackReadable) {
+  const auto linkElsewhere = [] {
+    test::writeFile("ELSEWHERE", "mine\r\n");
+    fs::create_symlink("ELSEWHERE", "OTHRNOTE.DAT");
+  };
   const std::string longText(40000, 'A');
   const std::string huge = lineWithLoan("1.7976931348623157E308");
   struct Case {
@@ -46,6 +50,12 @@ TEST_F(HostileFiles, EndInTheFatalReportAtOnceOrAreWrittenBackReadable) {
        "link to /dev/zero", "missing"},
       {"a link to /dev/zero, replaced by A", [] { fs::create_symlink("/dev/zero", "OTHRNOTE.DAT"); },
        "a" + std::string(11, '\r') + "f", "75", "link to /dev/zero", "missing"},
+      // A link is refused even to a regular file, by every operation alike.
+      {"a link to a regular file, reviewed", linkElsewhere, "b", "75", "link to ELSEWHERE", "missing"},
+      {"a link to a regular file, replaced by A", linkElsewhere, "a" + std::string(11, '\r') + "f", "75",
+       "link to ELSEWHERE", "missing"},
+      {"a link to a regular file, appended to by C", linkElsewhere, "c" + std::string(11, '\r') + "f", "75",
+       "link to ELSEWHERE", "missing"},
       {"a FIFO, reviewed", [] { ::mkfifo("OTHRNOTE.DAT", 0600); }, "b", "75", "fifo", "missing"},
       {"a FIFO, replaced by A", [] { ::mkfifo("OTHRNOTE.DAT", 0600); }, "a" + std::string(11, '\r') + "f", "75",
        "fifo", "missing"},
@@ -58,7 +68,7 @@ TEST_F(HostileFiles, EndInTheFatalReportAtOnceOrAreWrittenBackReadable) {
          fs::create_directory_symlink("ELSEWHERE", "OTHRNOTE.DAT");
        },
        "b", "75", "link to ELSEWHERE", "missing"},
-      {"a text that never ends", [&] { test::writeFile("OTHRNOTE.DAT", "\"" + longText); }, "b", "23",
+      {"a text that never ends", [&] { test::writeFile("OTHRNOTE.DAT", "\"" + longText); }, "b", "62",
        "\"" + longText, "missing"},
       {"an unquoted text longer than any item", [&] { test::writeFile("OTHRNOTE.DAT", longText + "\r\n"); }, "b",
        "23", longText + "\r\n", "missing"},

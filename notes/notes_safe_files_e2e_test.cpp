@@ -104,7 +104,8 @@ TEST_F(SafeFilesEndToEnd, NewFilesAreTheUsersAloneAndTheRewriteKeepsTheMode) {
 }
 
 // The disk fills (a file-size limit) as the first note is written: the report on standard error
-// names the file, the operation and the reason, and gives the note as its record line.
+// names the file, the operation and the reason, and gives the note as its record line. The first
+// note of A goes to TEMP.DAT, which takes the data file's name only once the note is on the disk.
 TEST_F(SafeFilesEndToEnd, ARecordThatCouldNotBeWrittenIsGivenBackOnStandardError) {
   e2e::Launch launch = creditors();
   launch.ignoredSignals = {SIGXFSZ};
@@ -126,9 +127,10 @@ TEST_F(SafeFilesEndToEnd, ARecordThatCouldNotBeWrittenIsGivenBackOnStandardError
   EXPECT_TRUE(exit->exited && exit->code != 0) << exit->describe();
   const std::string note = kNewLine.substr(0, kNewLine.size() - 2);
   EXPECT_EQ(s.errorOutput(),
-            "SAVE THIS NUMBER - 61\nNOTIFY KESTRAL\nOTHRNOTE.DAT: writing a record: File too large\n"
+            "SAVE THIS NUMBER - 61\nNOTIFY KESTRAL\nTEMP.DAT: writing a record: File too large\n"
             "This record was confirmed but could not be written; keep it:\n" + note + "\n");
-  EXPECT_EQ(readFile(at("OTHRNOTE.DAT")), "") << "no half line left behind";
+  EXPECT_FALSE(fs::exists(at("OTHRNOTE.DAT"))) << "nothing took the data file's name";
+  EXPECT_FALSE(fs::exists(at("TEMP.DAT"))) << "the new file that failed is dropped, no half line left";
   EXPECT_EQ(e2e::restoredProblems(s), "");
 }
 

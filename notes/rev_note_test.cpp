@@ -103,11 +103,13 @@ TEST_F(Review, ADamagedDataFileEndsInTheFatalReportAndIsLeftAsItWas) {
     std::string name;
     std::string second;  // the line after a good first note
     std::string code;
+    std::string carried;  // what TEMP.DAT holds when the report comes
   } cases[] = {
-      {"a note cut short", "\"N2\",\"A2\",\"C\"\r\n", "62"},
+      {"a note cut short", "\"N2\",\"A2\",\"C\"\r\n", "62", numberedLine(1)},
       {"an amount that is not a number", "\"N2\",\"A2\",\"C\",\"TX\",\"75001\",\"P\",\"X2\",\"01-01-90\",abc,\"\",0\r\n",
-       "13"},
-      {"a file cut inside a note", "\"N2\",\"A2\",\"C\",\"TX\",\"7500", "13"},
+       "13", numberedLine(1)},
+      // A last line without its line end is refused before the review shows a note.
+      {"a file cut inside a note", "\"N2\",\"A2\",\"C\",\"TX\",\"7500", "62", "missing"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -115,13 +117,13 @@ TEST_F(Review, ADamagedDataFileEndsInTheFatalReportAndIsLeftAsItWas) {
     test::writeFile("OTHRNOTE.DAT", damaged);
     fs::remove("TEMP.DAT");
     start();
-    port->keys("b ");
+    port->keys("b ");  // the review, and the first note kept
     test::RunEnd end = runNotes();
     EXPECT_TRUE(end.ended);
     EXPECT_EQ(end.status, 1);
     EXPECT_EQ(reportedCode(), c.code);
     EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), damaged);
-    EXPECT_EQ(test::readFile("TEMP.DAT"), numberedLine(1)) << "the notes carried over so far";
+    EXPECT_EQ(test::describe("TEMP.DAT"), c.carried) << "the notes carried over so far";
 
     // The next review of a repaired file starts afresh.
     test::writeFile("OTHRNOTE.DAT", numberedLines(1, 2));

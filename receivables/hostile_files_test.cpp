@@ -21,6 +21,10 @@ using test::describe;
 
 TEST_F(HostileFiles, EndInTheFatalReportAtOnceOrAreNeverWrittenThrough) {
   const std::string oneAccount = "i\r" + std::string(9, '\r') + "f";
+  const auto linkElsewhere = [] {
+    test::writeFile("ELSEWHERE", "mine\r\n");
+    fs::create_symlink("ELSEWHERE", "ACCOUNTS.DAT");
+  };
   struct Case {
     std::string name;
     std::function<void()> prepare;
@@ -32,6 +36,10 @@ TEST_F(HostileFiles, EndInTheFatalReportAtOnceOrAreNeverWrittenThrough) {
       {"a FIFO, replaced by A", [] { ::mkfifo("ACCOUNTS.DAT", 0600); }, "a" + oneAccount, "75", "fifo"},
       {"a FIFO, appended to by C", [] { ::mkfifo("ACCOUNTS.DAT", 0600); }, "c" + oneAccount, "75", "fifo"},
       {"a directory, reviewed", [] { fs::create_directory("ACCOUNTS.DAT"); }, "b", "75", "directory"},
+      // A link is refused even to a regular file, by every operation alike.
+      {"a link to a regular file, reviewed", linkElsewhere, "b", "75", "link to ELSEWHERE"},
+      {"a link to a regular file, replaced by A", linkElsewhere, "a" + oneAccount, "75", "link to ELSEWHERE"},
+      {"a link to a regular file, appended to by C", linkElsewhere, "c" + oneAccount, "75", "link to ELSEWHERE"},
       {"a scratch file that is a link to the data file",
        [] {
          test::writeFile("ACCOUNTS.DAT", numberedLines(1, 2));

@@ -267,7 +267,8 @@ class DataFile {
     } catch (const ConsoleError& e) {
       state_ = State::Damaged;
       // The reader's own account of what is wrong where, when the error is a damaged record.
-      const std::optional<kit::Damage> found = kit::takeDamage();
+      (void)kit::takeDamage();  // the same damage, kept by the record reader too
+      const std::optional<con::Damaged> found = con::takeDamaged();
       damage_ = found ? damageText(name_, found->line, e.code, found->reason)
                       : damageText(name_, opened_ ? con::readPlace(kFile).line : 0, e.code);
     }

@@ -209,7 +209,7 @@ TEST_F(ShellTest, EmptyDataFileIsPresentAndADirectoryOfThatNameFailsAtItsOpen) {
 
 TEST_F(ShellTest, ProbeFindsExactNamesAndLeavesOpenFilesAlone) {
   start();
-  { std::ofstream("MISC.DAT") << "x"; }
+  { std::ofstream("MISC.DAT") << "x\r\n"; }
   con::openForInput(1, "MISC.DAT");
   EXPECT_EQ(fileExists("MISC.DAT"), 0);
   EXPECT_EQ(fileExists("MISC.DAT"), 0);

@@ -24,9 +24,12 @@ struct OpenFile {
   int line = 1;
   int lastFilledLine = 0;
   bool afterCR = false;  // the last byte read was a CR: an LF next ends no further line
-  // The data file a scratch file is made to replace (openFreshForOutput): until it does, that file
-  // is unchanged, whatever becomes of this one.
+  // The data file a scratch file is made to replace: until it does, that file is unchanged, whatever
+  // becomes of this one. Empty once it has.
   std::string replaces;
+  // The scratch file takes that name itself, in one step, once its first line is on the disk (A's
+  // new data file); closed before that, it is dropped. Otherwise its owner renames it when done.
+  bool takesName = false;
 };
 
 // What a failing file operation was doing, for the fatal report on standard error.
@@ -42,6 +45,7 @@ struct FileFailure {
 struct State {
   std::unique_ptr<Port> port;
   ErrorHandler handler;
+  std::optional<Damaged> damaged;  // see takeDamaged
   Screen screen{};
   int row = 1;
   int col = 1;

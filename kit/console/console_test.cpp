@@ -200,29 +200,34 @@ TEST_F(ConsoleTest, FilesWriteCrLfLinesAndReportDosErrorCodes) {
   EXPECT_TRUE(atEndOfFile(1)) << "a file that failed to open stays closed";
 }
 
-// An appended line starts a line of its own, and stays where a reader of the file finds it.
+// An appended line starts a line of its own, and stays where a reader of the file finds it. A last
+// line without its line end was never confirmed (a record cut short by a crash leaves one): nothing
+// is glued to it and it is never made whole, the file is refused as it is.
 TEST_F(ConsoleTest, AppendingStartsANewLineAfterTheFilesLastLine) {
   const struct {
     const char* why;
     std::string before;
     std::string after;
+    std::vector<int> codes;
   } cases[] = {
-      {"ended lines", "\"a\",1\r\n", "\"a\",1\r\n\"b\",2\r\n"},
-      {"an empty file", "", "\"b\",2\r\n"},
-      {"a last line without its line end", "\"a\",1", "\"a\",1\r\n\"b\",2\r\n"},
-      {"a line fed alone", "\"a\",1\n", "\"a\",1\n\"b\",2\r\n"},
-      {"a Ctrl-Z after the last line", "\"a\",1\r\n\x1a", "\"a\",1\r\n\"b\",2\r\n"},
-      {"Ctrl-Z straight after the last item", "\"a\",1\x1a\x1a", "\"a\",1\r\n\"b\",2\r\n"},
+      {"ended lines", "\"a\",1\r\n", "\"a\",1\r\n\"b\",2\r\n", {}},
+      {"an empty file", "", "\"b\",2\r\n", {}},
+      {"a last line without its line end", "\"a\",1\r\n\"b\",1", "\"a\",1\r\n\"b\",1", {62, 52}},
+      {"a last line cut between CR and LF", "\"a\",1\r", "\"a\",1\r", {62, 52}},
+      {"a line fed alone", "\"a\",1\n", "\"a\",1\n\"b\",2\r\n", {}},
+      {"a Ctrl-Z after the last line", "\"a\",1\r\n\x1a", "\"a\",1\r\n\"b\",2\r\n", {}},
+      {"Ctrl-Z straight after the last item", "\"a\",1\x1a\x1a", "\"a\",1\r\n\"b\",2\r\n", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
+    codes_.clear();
     test::writeFile("A.DAT", c.before);
     openForAppend(1, "A.DAT");
     writeLineBytes(1, "\"b\",2");
     closeAll();
     EXPECT_EQ(test::readFile("A.DAT"), c.after);
+    EXPECT_EQ(codes_, c.codes);
   }
-  EXPECT_TRUE(codes_.empty());
 }
 
 // A Ctrl-Z with more of the file after it is no end marker: the file is damaged, and a record put
@@ -270,11 +275,11 @@ TEST_F(ConsoleTest, ReadingCountsLinesAndTakesOnlyAFinalCtrlZForTheEnd) {
     int line;
     int lastFilledLine;
   } cases[] = {
-      {"a\r\nb\nc\rd", "a\r\nb\nc\rd", 4, 4},
+      {"a\r\nb\nc\rd\r\n", "a\r\nb\nc\rd\r\n", 5, 4},
       {"a\r\n \t\r\n\r\n", "a\r\n \t\r\n\r\n", 4, 1},
       {"\r\n\r\nx\x1a", "\r\n\r\nx", 3, 3},
       {"x\x1a\x1a\x1a", "x", 1, 1},
-      {"x\x1a\x1a\r\ny", "x\x1a\x1a\r\ny", 2, 2},
+      {"x\x1a\x1a\r\ny\r\n", "x\x1a\x1a\r\ny\r\n", 3, 2},
       {"", "", 1, 0},
   };
   for (const auto& c : cases) {

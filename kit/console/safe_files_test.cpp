@@ -53,8 +53,12 @@ TEST_F(SafeFiles, NewFilesAreTheUsersAloneAndARewriteKeepsTheDataFilesMode) {
   const std::vector<std::pair<const char*, std::function<void()>>> makers{
       {"OUT.DAT", [] { openForOutput(1, "OUT.DAT"); }},
       {"ADD.DAT", [] { openForAppend(1, "ADD.DAT"); }},
+      {"ENT.DAT",
+       [] {
+         openForOutputKeepingBackup(1, "ENT.DAT");
+         writeLineBytes(1, "\"e\",1");
+       }},
       {"TEMP.DAT", [] { openFreshForOutput(1, "TEMP.DAT"); }},
-      {"ENT.DAT", [] { openForOutputKeepingBackup(1, "ENT.DAT"); }},
   };
   for (const auto& [name, make] : makers) {
     make();
@@ -74,12 +78,17 @@ TEST_F(SafeFiles, ReplacingADataFileThatHoldsRecordsKeepsItsBytesAsTheBackup) {
   old += std::string(100000, 'x') + "\r\n";  // more than one block
   test::writeFile("OTHRNOTE.DAT", old);
   test::writeFile("OTHRNOTE.BAK", "an older generation");
+  ::chmod("OTHRNOTE.DAT", 0640);
   openForOutputKeepingBackup(1, "OTHRNOTE.DAT");
   EXPECT_EQ(test::readFile("OTHRNOTE.BAK"), old) << "one generation: the newest";
-  EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), "") << "replaced in place, from the first record on";
+  EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), old) << "never emptied in place";
   writeLineBytes(1, "\"C\",3");
+  EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), "\"C\",3\r\n") << "replaced in one step by the first record";
+  EXPECT_FALSE(fs::exists("TEMP.DAT")) << "the scratch file took the data file's name";
+  writeLineBytes(1, "\"D\",4");
   closeAll();
-  EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), "\"C\",3\r\n");
+  EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), "\"C\",3\r\n\"D\",4\r\n");
+  EXPECT_EQ(modeOf("OTHRNOTE.DAT"), 0640u) << "the replaced file's permissions stay";
   EXPECT_EQ(test::readFile("OTHRNOTE.BAK"), old);
   EXPECT_EQ(modeOf("OTHRNOTE.BAK"), 0600u);
   EXPECT_FALSE(fs::exists(".OTHRNOTE.BAK")) << "no scratch copy left";
@@ -87,12 +96,22 @@ TEST_F(SafeFiles, ReplacingADataFileThatHoldsRecordsKeepsItsBytesAsTheBackup) {
   // An empty data file holds no records: nothing to keep, and the backup stays as it was.
   test::writeFile("OTHRNOTE.DAT", "");
   openForOutputKeepingBackup(1, "OTHRNOTE.DAT");
+  writeLineBytes(1, "\"E\",5");
   closeAll();
   EXPECT_EQ(test::readFile("OTHRNOTE.BAK"), old);
+  EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), "\"E\",5\r\n");
+
+  // Closed before its first record (the program ended), the replacement is dropped: the data file
+  // stays as it was.
+  openForOutputKeepingBackup(1, "OTHRNOTE.DAT");
+  closeAll();
+  EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), "\"E\",5\r\n");
+  EXPECT_FALSE(fs::exists("TEMP.DAT"));
 
   // No data file: a new one, and no backup of anything.
   fs::remove("BANKNOTE.DAT");
   openForOutputKeepingBackup(1, "BANKNOTE.DAT");
+  writeLineBytes(1, "\"F\",6");
   closeAll();
   EXPECT_TRUE(fs::exists("BANKNOTE.DAT"));
   EXPECT_FALSE(fs::exists("BANKNOTE.BAK"));
@@ -109,6 +128,37 @@ TEST_F(SafeFiles, ReplacingADataFileThatHoldsRecordsKeepsItsBytesAsTheBackup) {
   EXPECT_TRUE(codes.empty());
   EXPECT_EQ(backupName("ACCOUNTS.DAT"), "ACCOUNTS.BAK");
   EXPECT_EQ(backupName("MISC.DAT"), "MISC.BAK");
+}
+
+// A data file that is a symbolic link, even to a regular file, is refused by every operation with
+// the same report; the link and what it points to stay exactly as they were.
+TEST_F(SafeFiles, ADataFileThatIsALinkIsRefusedByEveryOperation) {
+  const std::vector<std::pair<const char*, std::function<void()>>> operations{
+      {"read (B)", [] { openForInput(1, "OTHRNOTE.DAT"); }},
+      {"appended to (C)", [] { openForAppend(1, "OTHRNOTE.DAT"); }},
+      {"replaced (A)", [] { openForOutputKeepingBackup(1, "OTHRNOTE.DAT"); }},
+      {"kept as its backup (chattels A)", [] { keepBackup("OTHRNOTE.DAT"); }},
+      {"emptied", [] { openForOutput(1, "OTHRNOTE.DAT"); }},
+      {"renamed over (the rewrite)",
+       [] {
+         test::writeFile("TEMP.DAT", "new\r\n");
+         renameFile("TEMP.DAT", "OTHRNOTE.DAT");
+       }},
+  };
+  for (const auto& [why, operation] : operations) {
+    SCOPED_TRACE(why);
+    for (const char* name : {"OTHRNOTE.DAT", "OTHRNOTE.BAK", "ELSEWHERE", "TEMP.DAT"}) fs::remove(name);
+    test::writeFile("ELSEWHERE", "\"A\",1\r\n");
+    fs::create_symlink("ELSEWHERE", "OTHRNOTE.DAT");
+    codes.clear();
+    operation();
+    closeAll();
+    EXPECT_EQ(codes, std::vector<int>{75});
+    EXPECT_NE(reportText().find("symbolic link"), std::string::npos) << reportText();
+    EXPECT_EQ(test::describe("OTHRNOTE.DAT"), "link to ELSEWHERE");
+    EXPECT_EQ(test::readFile("ELSEWHERE"), "\"A\",1\r\n");
+    EXPECT_FALSE(fs::exists("OTHRNOTE.BAK"));
+  }
 }
 
 // Whatever step of keeping the backup fails, the data file is as it was: there is never a moment

@@ -181,10 +181,17 @@ std::optional<FolderUse> folderHeld();
 void releaseFolder();
 
 // --- files (numbers 1 and 2) --------------------------------------------------------------------
+// The scratch file every program of the suite writes a new data file to before it takes the data
+// file's name.
+inline constexpr std::string_view kScratchFile = "TEMP.DAT";
+
 void openForOutput(int number, std::string_view name);
-// As openForOutput, for replacing a data file: when the file holds data, its bytes are first kept
-// whole as its backup (backupName), on the disk before the file is emptied, so that the old data
-// file or its backup is always there.
+// As openForOutput, for replacing a data file, crash-safe: when the file holds data, its bytes are
+// first kept whole as its backup (backupName), on the disk; the new file is then made afresh as
+// kScratchFile, and takes the data file's name in one step (the folder synced) as soon as its first
+// line is on the disk; closed before that, it is dropped and the data file stays as it was. The old
+// data file is never emptied in place: after a crash there is the old data file or the new one,
+// and the old one whole in its backup.
 void openForOutputKeepingBackup(int number, std::string_view name);
 std::string backupName(std::string_view name);  // OTHRNOTE.DAT: OTHRNOTE.BAK
 // The same backup alone, for a data file that is replaced by renaming a finished file over it: the
@@ -225,7 +232,7 @@ void renameFile(std::string_view from, std::string_view to);
 // confirmLine before the file it goes to is opened. Should the program end in the fatal report
 // meanwhile, the report on standard error prints it, so that the user can keep the record.
 void confirmLine(std::string_view bytes);
-void writeLineBytes(int number, std::string_view bytes);
+void writeLineBytes(int number, std::string_view bytes);  // on the disk when it returns
 int peekByte(int number);
 int nextByte(int number);
 
@@ -243,5 +250,13 @@ ReadPlace readPlace(int number);
 // report on standard error then names the file, the line and what is wrong, so that a person can
 // mend it by hand: "OTHRNOTE.DAT: reading line 3: not a number: 12X".
 void raiseDamaged(int code, std::string_view name, int line, std::string_view reason);
+// The damage behind the latest such error, handed over once (nullopt when there was none since),
+// for a program that names a damaged file on its own screen and goes on.
+struct Damaged {
+  std::string file;
+  int line = 0;
+  std::string reason;
+};
+std::optional<Damaged> takeDamaged();
 
 }  // namespace con
