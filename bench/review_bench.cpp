@@ -33,7 +33,8 @@ class KeepEveryRecordPort : public con::Port {
   void finishTones() override {}
   void bell() override {}
   void enableMouse(bool) override {}
-  void startProgram(const std::string&) override {}
+  void startProgram(const std::string&, const std::vector<std::string>&) override {}
+  int callProgram(const std::string&, const std::vector<std::string>&) override { return -1; }
 
  private:
   con::Event next() {

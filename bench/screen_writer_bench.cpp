@@ -13,6 +13,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console.hpp"
 #include "note_program.hpp"
@@ -50,7 +51,8 @@ class ReviewPort : public con::Port {
   void finishTones() override {}
   void bell() override {}
   void enableMouse(bool) override {}
-  void startProgram(const std::string&) override {}
+  void startProgram(const std::string&, const std::vector<std::string>&) override {}
+  int callProgram(const std::string&, const std::vector<std::string>&) override { return -1; }
 
   std::size_t bytes = 0;
   long presents = 0;

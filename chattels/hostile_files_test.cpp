@@ -33,10 +33,11 @@ TEST_F(HostileFiles, EndInTheFatalReportAtOnceOrLeaveAWholeStatement) {
     std::string scratch;  // TEMP.DAT afterwards
   } cases[] = {
       {"a FIFO, reviewed", [] { ::mkfifo("MISC.DAT", 0600); }, "b", "75", "fifo", "missing"},
-      {"a FIFO, replaced by A", [] { ::mkfifo("MISC.DAT", 0600); }, kEntry, "75", "fifo", kEmptyFile},
+      // A finds out before the first field: nothing is typed, nothing is written.
+      {"a FIFO, replaced by A", [] { ::mkfifo("MISC.DAT", 0600); }, kEntry, "75", "fifo", "missing"},
       {"a directory, reviewed", [] { fs::create_directory("MISC.DAT"); }, "b", "75", "directory", "missing"},
       {"a directory, replaced by A", [] { fs::create_directory("MISC.DAT"); }, kEntry, "75", "directory",
-       kEmptyFile},
+       "missing"},
       {"a link to /dev/zero, reviewed", [] { fs::create_symlink("/dev/zero", "MISC.DAT"); }, "b", "75",
        "link to /dev/zero", "missing"},
       // A link is refused even to a regular file, by the entry and the review alike.

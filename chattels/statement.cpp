@@ -22,7 +22,7 @@ double grandTotal(double categorySum, const forms::Values& items) {
 }
 
 double startStatement(const forms::Values& categories) {
-  forms::openScratchFile();
+  forms::openScratchFile(kDataFile);
   forms::writeRecordLine(forms::kScratchFileNumber, kCategoryForm, categories);
   return categorySum(categories);
 }

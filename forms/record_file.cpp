@@ -81,7 +81,7 @@ Values readRecordLine(int file, const Form& form) {
   return inTableOrder;
 }
 
-void openScratchFile() { con::openFreshForOutput(kScratchFileNumber, kScratchFile); }
+void openScratchFile(std::string_view dataFile) { con::openFreshForOutput(kScratchFileNumber, kScratchFile, dataFile); }
 
 void replaceDataFile(std::string_view dataFile, bool anythingKept) {
   con::closeAll();

@@ -34,8 +34,9 @@ void confirmRecordLine(const Form& form, const Values& record);
 Values readRecordLine(int file, const Form& form);
 
 // Opens TEMP.DAT for output as file 2: a new, empty file, made afresh (a stale one or a link of
-// that name is removed first, never written through).
-void openScratchFile();
+// that name is removed first, never written through), to take the data file's place: it gets the
+// data file's permissions, and a failure before it does says the data file is unchanged.
+void openScratchFile(std::string_view dataFile);
 
 // Puts the kept records in the data file's place: closes every file; with anything kept, TEMP.DAT
 // is renamed over the data file in one step, so there is never a moment without one of them. With

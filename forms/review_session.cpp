@@ -18,9 +18,9 @@ namespace {
 // The records kept so far, carried over to TEMP.DAT, which the first of them opens.
 class CarryOver {
  public:
-  explicit CarryOver(const Form& form) : form_(form) {}
+  CarryOver(const Form& form, std::string_view dataFile) : form_(form), dataFile_(dataFile) {}
   void keep(const Values& record) {
-    if (counter_ == 1) openScratchFile();
+    if (counter_ == 1) openScratchFile(dataFile_);
     writeRecordLine(kScratchFileNumber, form_, record);
     ++counter_;
   }
@@ -28,6 +28,7 @@ class CarryOver {
 
  private:
   const Form& form_;
+  std::string_view dataFile_;
   int counter_ = 1;
 };
 
@@ -45,7 +46,7 @@ void drawEndOfFileBar() {
 
 void runReview(const ReviewProgram& program) {
   const Form& form = program.form;
-  CarryOver kept(form);
+  CarryOver kept(form, program.program.dataFile);
   const bool computes = hasComputed(form);
   con::openForInput(kDataFileNumber, program.program.dataFile);
   kit::drawWorkScreen(program.program.workBackground);

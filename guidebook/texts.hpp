@@ -147,8 +147,8 @@ inline constexpr std::array<Page, 23> kPages = {{
      "  S    The statement of the four data files",
      "  G    This guidebook, which returns to the menu when it ends",
      "  Esc  Leave the suite",
-     "One program alone: velmora creditors, velmora statement",
-     "--text; velmora --help lists every program, a line each."}},
+     "velmora NAME starts one program alone, as velmora creditors;",
+     "velmora --help lists every program with a line on each."}},
 
     {'H', Layout::Topic, kPageHeader, "LIST PERSONAL INFORMATION", 29, {
      "A lender's form asks for your name, address and telephone",
@@ -298,11 +298,11 @@ inline constexpr std::array<Page, 23> kPages = {{
      "PLEASE READ BEFORE USING THESE PROGRAMS", 22, {
      "These programs are free software under the MIT License, whose",
      "full text comes with them (the file LICENSE, or copyright in",
-     "the documentation folder of an installed copy).",
-     "You may use, copy, change, publish, distribute, sublicense",
-     "and sell copies of them, free of charge, as long as the",
-     "copyright notice and the permission notice are kept in all",
-     "copies or substantial portions of them.",
+     "the documentation folder of an installed copy). It lets",
+     "anyone, free of charge, use, copy, change, merge, publish,",
+     "distribute, sublicense and sell copies of them, as long as",
+     "the copyright notice and the licence's permission notice are",
+     "kept in all copies or substantial portions of them.",
      "They come without warranty of any kind (see W). Your records",
      "are yours: nothing you enter is sent anywhere."}},
 

@@ -48,31 +48,36 @@ void drawCommon(int background) {
   drawBox(7, 9, 64, 16, BrightWhite, Black, Black, Black, 1, 0, 0);
 }
 
-struct Option {
-  const char* text;
-  int column;
-  int row;        // in the programs with an append option
-  int rowNoAdd;   // in the program without one; 0: not shown
+// The record programs' options: those with an append option, and chattels without one.
+constexpr MenuOption kWithAdd[] = {
+    {"A  - ENTER INFORMATION", 29, 12},
+    {"B  - REVIEW CURRENT FILE", 29, 14},
+    {"C  - ADD ANOTHER RECORD", 29, 16},
+    {"ESC - RETURN TO THE MENU", 28, 18},
 };
-
-constexpr Option kOptions[] = {
-    {"A  - ENTER INFORMATION", 29, 12, 13},
-    {"B  - REVIEW CURRENT FILE", 29, 14, 15},
-    {"C  - ADD ANOTHER RECORD", 29, 16, 0},
-    {"ESC - RETURN TO THE MENU", 28, 18, 17},
+constexpr MenuOption kWithoutAdd[] = {
+    {"A  - ENTER INFORMATION", 29, 13},
+    {"B  - REVIEW CURRENT FILE", 29, 15},
+    {"ESC - RETURN TO THE MENU", 28, 17},
 };
 
 }  // namespace
 
-void drawMenuScreen(bool hasAdd) {
+void drawMenuScreenWith(std::span<const MenuOption> options) {
   drawCommon(White);
   drawBox(9, 22, 38, 12, Black, White, Black, Black, 1, 0, 0);
   put(11, 22, Black, White, '\xC3' + std::string(36, '\xC4') + '\xB4');
-  for (const Option& o : kOptions) {
-    int row = hasAdd ? o.row : o.rowNoAdd;
-    if (row == 0) continue;
-    put(row, o.column, Black, White, o.text);
-    put(row, 32, Red, White, "-");
+  for (const MenuOption& o : options) {
+    put(o.row, o.column, Black, White, o.text);
+    put(o.row, kOptionDashColumn, Red, White, "-");
+  }
+}
+
+void drawMenuScreen(bool hasAdd) {
+  if (hasAdd) {
+    drawMenuScreenWith(kWithAdd);
+  } else {
+    drawMenuScreenWith(kWithoutAdd);
   }
 }
 

@@ -26,14 +26,7 @@ std::string upper(std::string key) {
   return key;
 }
 
-void missingFileNotice() {
-  put(kMessageRow, 15, blinking(Black), White, "*                                                  *");
-  put(kMessageRow, 17, Red, White, "CURRENT FILE DOES NOT EXIST - HIT YOUR SPACE BAR");
-  put(kMessageRow, 45, Black, White, "-");
-  wrongKeyTune();
-  con::waitKey();
-  put(kMessageRow, kWorkLeft, Black, White, std::string(kWorkWidth, ' '));
-}
+void missingFileNotice() { notice("CURRENT FILE DOES NOT EXIST - HIT YOUR SPACE BAR", 17); }
 
 void menuStart(const ProgramTexts& texts) {
   drawMenuScreen(texts.hasAdd);
@@ -44,7 +37,54 @@ void menuStart(const ProgramTexts& texts) {
 
 bool dataFilePresent(const ProgramTexts& texts) { return fileExists(texts.dataFile) == 0; }
 
+// The scratch file every program of the suite writes a new data file through.
+constexpr std::string_view kScratchFile = "TEMP.DAT";
+
+// Before an entry form's first field: whether what it will write can be made here (the data file,
+// the scratch file and, for a new data file, the backup), so that a folder that takes nothing ends
+// in the fatal report before a whole record is typed.
+void checkWritable(const ProgramTexts& texts, bool appending) {
+  const std::string backup = con::backupName(texts.dataFile);
+  if (appending) {
+    con::checkWritable(texts.dataFile, {kScratchFile});
+  } else {
+    con::checkWritable(texts.dataFile, {kScratchFile, backup});
+  }
+}
+
+// Centred in the work area (columns 10-71).
+int centred(std::string_view text) { return kWorkLeft + (kWorkWidth - static_cast<int>(text.size())) / 2; }
+
+void folderInUseNotice() {
+  drawWorkScreen(White);
+  put(layout::kTitleRow, centred(kFolderInUseTitle), Red, Black, kFolderInUseTitle);
+  int row = layout::kWorkTop + (layout::kWorkBottom - layout::kWorkTop + 1 - std::size(kFolderInUseLines)) / 2;
+  for (std::string_view line : kFolderInUseLines) {
+    if (!line.empty()) put(row, centred(line), BrightWhite, Black, line);
+    ++row;
+  }
+  const std::string bar = std::string(kFolderInUseBar);
+  const int column = centred(bar);
+  put(kMessageRow, column - 2, blinking(Black), White, "*" + std::string(bar.size() + 2, ' ') + "*");
+  put(kMessageRow, column, Red, White, bar);
+  put(kMessageRow, column + static_cast<int>(bar.find('-')), Black, White, "-");
+  clockRoutine();
+  con::everyMinute(clockRoutine);
+  wrongKeyTune();
+}
+
 }  // namespace
+
+void notice(std::string_view text, int column) {
+  put(kMessageRow, 15, blinking(Black), White, "*                                                  *");
+  put(kMessageRow, column, Red, White, text);
+  put(kMessageRow, column + static_cast<int>(text.find('-')), Black, White, "-");
+  wrongKeyTune();
+  con::waitKey();
+  put(kMessageRow, kWorkLeft, Black, White, std::string(kWorkWidth, ' '));
+}
+
+void takeFolder(con::FolderUse use) { con::holdFolder(use, con::FolderWait{folderInUseNotice, wrongKeyTune}); }
 
 void clockRoutine() {
   const int row = con::cursorRow();
@@ -64,6 +104,10 @@ void clockRoutine() {
 
 void errorHandler(int code, bool passOverFileNotFound) {
   if (code == con::err::FileNotFound && passOverFileNotFound) return;
+  fatalReport(code);
+}
+
+void fatalReport(int code) {
   const std::string digits = std::to_string(code);
   con::locate(1, 1);
   con::setColor(Yellow, Black);
@@ -81,11 +125,13 @@ void runShell(const ProgramConfig& config) {
   // Esc at the notice of a window too small leaves as Esc at the menu does.
   con::setWayOut([parent = texts.parent] { con::runProgram(parent); });
   con::openScreen();
+  takeFolder(con::FolderUse::Write);
   for (;;) {
     menuStart(texts);
     for (bool inMenu = true; inMenu;) {
       const std::string key = upper(con::waitKey());
       if (key == "A") {
+        checkWritable(texts, false);
         drawWorkScreen(texts.workBackground);
         config.entryForm("ENT");
         inMenu = false;
@@ -98,6 +144,7 @@ void runShell(const ProgramConfig& config) {
         }
       } else if (key == "C" && texts.hasAdd) {
         if (dataFilePresent(texts)) {
+          checkWritable(texts, true);
           drawWorkScreen(texts.workBackground);
           config.entryForm("ADD");
           inMenu = false;

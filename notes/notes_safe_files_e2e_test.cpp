@@ -134,4 +134,34 @@ TEST_F(SafeFilesEndToEnd, ARecordThatCouldNotBeWrittenIsGivenBackOnStandardError
   EXPECT_EQ(e2e::restoredProblems(s), "");
 }
 
+// A file-size limit (ulimit -f) reached in the middle of an appended note, with SIGXFSZ as the
+// shell leaves it: the program is not killed part way; the write fails and is answered as the file
+// error it is, with the data file cut back to the notes it held, the note given back on standard
+// error and the terminal given back.
+TEST_F(SafeFilesEndToEnd, AFileSizeLimitMidRecordIsAFileErrorAndLeavesNoTornRecord) {
+  std::ofstream(at("OTHRNOTE.DAT"), std::ios::binary) << kOld;
+  rlimit was{};
+  getrlimit(RLIMIT_FSIZE, &was);
+  rlimit small = was;
+  small.rlim_cur = kOld.size() + 30;  // inside the new note's line; inherited by the program
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  e2e::PtySession s(creditors());
+  setrlimit(RLIMIT_FSIZE, &was);
+  expectText(s, "ANY OTHER CURRENTLY DUE NOTE");
+  s.send("c");
+  expectText(s, "NAME OF CREDITOR:");
+  s.send(kTyped);
+  expectText(s, "F = FINISHED HERE");
+  s.send("f");
+  auto exit = s.waitExit();
+  ASSERT_TRUE(exit);
+  EXPECT_TRUE(exit->exited && exit->code == 1) << exit->describe();
+  const std::string note = kNewLine.substr(0, kNewLine.size() - 2);
+  EXPECT_EQ(s.errorOutput(),
+            "SAVE THIS NUMBER - 61\nNOTIFY KESTRAL\nOTHRNOTE.DAT: writing a record: File too large\n"
+            "This record was confirmed but could not be written; keep it:\n" + note + "\n");
+  EXPECT_EQ(readFile(at("OTHRNOTE.DAT")), kOld) << "cut back to the notes it held";
+  EXPECT_EQ(e2e::restoredProblems(s), "");
+}
+
 }  // namespace

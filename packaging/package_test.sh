@@ -1,7 +1,8 @@
 #!/bin/sh
 # The installed suite, as a user gets it:
 #   package_test.sh install BUILD_DIR VERSION PROGRAM...
-#       cmake --install with DESTDIR into a scratch root; every program's --version from it.
+#       cmake --install with DESTDIR into a scratch root; every program's --version from it,
+#       through velmora, the one command on PATH.
 #   package_test.sh deb SOURCE_DIR WORK_DIR VERSION PROGRAM...
 #       the Debian package as the README builds it (a Release build of its own in WORK_DIR/a, then
 #       cpack), unpacked into a scratch root: --version of every program, the dependencies, no
@@ -16,13 +17,6 @@
 set -eu
 mode=$1
 fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# Where the suite installs a program, as a path below the root (usr/...); empty when it does not.
-installed_program() {
-  for dir in usr/bin usr/lib/velmora; do
-    if [ -f "$1/$dir/$2" ]; then echo "$1/$dir/$2"; return; fi
-  done
-}
 
 # A Release build and its package, in a folder of its own: what the README's commands do.
 build_package() {
@@ -133,12 +127,20 @@ root=$scratch/root/usr
 for doc in README.md NEWS copyright changelog.gz; do
   [ -f "$root/share/doc/velmora/$doc" ] || fail "share/doc/velmora/$doc missing"
 done
+# One command on PATH, a relative link to the programs' folder; no generic name beside it.
+[ "$(ls -A "$root/bin")" = velmora ] || fail "bin/ holds more than velmora: $(ls -A "$root/bin" | tr '\n' ' ')"
+[ "$(readlink "$root/bin/velmora")" = ../lib/velmora/velmora ] || fail "bin/velmora is not ../lib/velmora/velmora"
+out=$(cd "$scratch" && "$root/bin/velmora" --version </dev/null) || fail "velmora --version failed"
+[ "$out" = "velmora $version" ] || fail "velmora --version printed '$out'"
+[ -f "$root/share/man/man1/velmora.1.gz" ] || fail "no manual page for velmora"
+for page in "$root"/share/man/man1/*; do
+  case ${page##*/} in velmora.1.gz|velmora-*.1.gz) ;; *) fail "a manual page not of velmora: ${page##*/}" ;; esac
+done
 for program in "$@"; do
-  [ -f "$root/share/man/man1/$program.1.gz" ] || [ -f "$root/share/man/man1/velmora-$program.1.gz" ] ||
-    fail "no manual page for $program"
-  path=$(installed_program "$scratch/root" "$program")
-  [ -n "$path" ] || fail "$program is not installed"
-  out=$(cd "$scratch" && "$path" --version </dev/null) || fail "$program --version failed"
-  [ "$out" = "$program $version" ] || fail "$program --version printed '$out'"
+  [ -f "$root/share/man/man1/velmora-$program.1.gz" ] || fail "no manual page velmora-$program"
+  [ -x "$root/lib/velmora/$program" ] || fail "$program is not in lib/velmora"
+  # Through the link on PATH, as a user runs it; velmora finds the program beside its real self.
+  out=$(cd "$scratch" && "$root/bin/velmora" "$program" --version </dev/null) || fail "velmora $program --version failed"
+  [ "$out" = "$program $version" ] || fail "velmora $program --version printed '$out'"
 done
 echo "ok: $mode: $*"

@@ -270,7 +270,7 @@ TEST_F(CrashStates, TheReviewsRewriteAndDeleteAllGiveTheOldFileOrTheNewOne) {
           con::openForInput(1, kData);
           bool first = true;
           for (const Values& r : c.kept) {
-            if (first) forms::openScratchFile();
+            if (first) forms::openScratchFile(kData);
             first = false;
             forms::writeRecordLine(forms::kScratchFileNumber, kForm, r);
           }

@@ -1,6 +1,13 @@
 // The program shell on the scripted console, with recording forms in place of the real ones.
 #include "shell.hpp"
 
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -213,6 +220,153 @@ TEST_F(ShellTest, ProbeFindsExactNamesAndLeavesOpenFilesAlone) {
   con::closeAll();
 }
 
+// Another program of the suite holding the current folder, as it holds it: its own lock file open.
+class OtherProgram {
+ public:
+  OtherProgram() : fd_(::open(con::kFolderLockFile, O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+    EXPECT_EQ(::flock(fd_, LOCK_EX), 0);
+  }
+  ~OtherProgram() { end(); }
+  void end() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+// The notice is the work screen with the folder's state and what to do; the clock goes on, a key
+// gets the wrong-key tune and nothing else. Once the other program has ended, the menu comes.
+TEST_F(ShellTest, AFolderInUseShowsItsNoticeWhileTheProgramWaits) {
+  OtherProgram other;
+  start();
+  port->keys("a").advance(std::chrono::seconds(90));
+  test::RunEnd end = run(kCreditors);
+  EXPECT_TRUE(end.scriptRanOut());
+  EXPECT_TRUE(calls.empty()) << "menu keys mean nothing while the folder is in use";
+  EXPECT_EQ(test::compareGolden("folder-in-use"), "");
+  EXPECT_EQ(test::cells(8, 34, 13), "FOLDER IN USE");
+  EXPECT_EQ(test::cells(13, 16, 50), "ANOTHER VELMORA PROGRAM IS WORKING IN THIS FOLDER.");
+  EXPECT_EQ(test::cells(22, 17, 47), "* END THE OTHER PROGRAM - OR HIT ESC TO LEAVE *");
+  EXPECT_EQ(test::at(22, 17), (con::Cell{'*', 16, 7}));
+  EXPECT_EQ(test::at(22, 19).fg, 4);
+  EXPECT_EQ(test::cells(5, 65, 8), " 9:07 AM") << "the clock runs while the program waits";
+  EXPECT_EQ(port->tones, test::concat({kWrongKeyTune, kWrongKeyTune}));
+  EXPECT_EQ(con::folderHeld(), std::nullopt);
+  con::uninstall();
+
+  other.end();
+  start();
+  port->keys("a");
+  run(kCreditors);
+  EXPECT_EQ(calls, std::vector<std::string>{"entry ENT"});
+  EXPECT_EQ(con::folderHeld(), con::FolderUse::Write);
+}
+
+// Esc at the notice ends the program as Esc at the menu does: quietly where the parent program is
+// missing and the program passes over that, in the fatal report where it does not.
+TEST_F(ShellTest, EscAtTheNoticeOfAFolderInUseLeavesAsEscAtTheMenu) {
+  for (const ProgramTexts& texts : {kCreditors, kChattels}) {
+    SCOPED_TRACE(texts.dataFile);
+    start();
+    port->key(con::key::Esc);
+    const test::RunEnd atMenu = run(texts);
+    const std::vector<test::Tone> menuTones = port->tones;
+    con::uninstall();
+
+    OtherProgram other;
+    start();
+    port->advance(std::chrono::seconds(2)).key(con::key::Esc);
+    const test::RunEnd atNotice = run(texts);
+    EXPECT_TRUE(atNotice.ended);
+    EXPECT_EQ(atNotice.status, atMenu.status);
+    EXPECT_EQ(atNotice.message, atMenu.message);
+    EXPECT_EQ(port->tones, test::concat({kWrongKeyTune, menuTones}));
+    EXPECT_TRUE(calls.empty());
+    con::uninstall();
+  }
+}
+
+// What cannot be made in the folder is found before an entry form's first field, with the report
+// the writing itself would give; the form is never started. Nothing else is left in the folder.
+TEST_F(ShellTest, AnEntryFindsOutAtOnceWhatItCouldNotWrite) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    ProgramTexts texts;
+    std::string key;
+    std::function<void()> make;
+    std::string code;  // "" when the form starts
+    std::string failure;
+  } cases[] = {
+      {"a directory for the scratch file", kCreditors, "a", [] { fs::create_directory("TEMP.DAT"); }, "75",
+       "TEMP.DAT: making files in this folder: a directory has that name"},
+      {"a directory for the backup", kLenders, "a", [] { fs::create_directory("BANKNOTE.BAK"); }, "75",
+       "BANKNOTE.BAK: making files in this folder: a directory has that name"},
+      {"a directory for the backup, appending", kLenders, "c",
+       [] {
+         test::writeFile("BANKNOTE.DAT", "");
+         fs::create_directory("BANKNOTE.BAK");
+       },
+       "", ""},
+      {"a FIFO for the data file", kReceivables, "c", [] { ::mkfifo("ACCOUNTS.DAT", 0600); }, "75",
+       "ACCOUNTS.DAT: making files in this folder: not a regular file"},
+      {"a directory for chattels' backup", kChattels, "a", [] { fs::create_directory("MISC.BAK"); }, "75",
+       "MISC.BAK: making files in this folder: a directory has that name"},
+      {"a folder that takes files", kCreditors, "a", [] {}, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
+    c.make();
+    start();
+    calls.clear();
+    port->keys(c.key);
+    const test::RunEnd end = run(c.texts);
+    EXPECT_EQ(reportedCode(), c.code);
+    if (c.code.empty()) {
+      EXPECT_EQ(calls.size(), 1u) << "the form starts";
+    } else {
+      EXPECT_TRUE(calls.empty()) << "the form never starts";
+      EXPECT_EQ(end.status, 1);
+      EXPECT_NE(end.message.find(c.failure), std::string::npos) << end.message;
+    }
+    con::uninstall();
+    for (const auto& entry : fs::directory_iterator(".")) {
+      EXPECT_EQ(entry.path().filename().string().find(".velmora-probe"), std::string::npos);
+    }
+  }
+}
+
+// A folder the user may not write (tests run as root, who may write anywhere: the program runs as
+// "nobody" in a folder of root's): A and C end in report 70 before the first field.
+TEST_F(ShellTest, AFolderThatCannotBeWrittenIsReportedBeforeTheFirstField) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to switch to an unprivileged user";
+  namespace fs = std::filesystem;
+  test::writeFile("OTHRNOTE.DAT", "\"OLD\"\r\n");
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  for (const char* key : {"a", "c"}) {
+    SCOPED_TRACE(key);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)
+        _exit(200);
+      start();
+      port->keys(key);
+      const test::RunEnd end = run(kCreditors);
+      const bool named = end.message.find("OTHRNOTE.DAT: making files in this folder: Permission denied") !=
+                         std::string::npos;
+      _exit(!end.ended ? 1 : !calls.empty() ? 2 : !named ? 3 : reportedCode().empty() ? 4 : std::stoi(reportedCode()));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 70) << "1: went on; 2: the form started; 3: the report names no file";
+  }
+  EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), "\"OLD\"\r\n");
+}
 
 class ProgramBackdrops : public test::ScriptedConsole {};
 

@@ -12,7 +12,8 @@ namespace con {
 namespace {
 
 std::string usageLine(const ProgramInfo& info) {
-  return "Usage: " + std::string(info.name) + " [--help | --version]\n";
+  const std::string own = info.ownUsage.empty() ? "" : std::string(info.ownUsage) + " | ";
+  return "Usage: " + std::string(info.name) + " [" + own + "--help | --version]\n";
 }
 
 // An argument shown back to the user: bytes a terminal would act on become '?'.
@@ -25,10 +26,15 @@ std::string shown(std::string_view argument) {
   return out;
 }
 
+// The programs stand beside each other out of PATH and are run as `velmora NAME`; their manual
+// pages are named as people type them, `man velmora-NAME`.
 std::string helpText(const ProgramInfo& info) {
   const std::string name(info.name);
   std::string text = usageLine(info) + "\n" + std::string(info.keeps) + "\n";
-  if (info.dataFile.empty()) {
+  if (!info.reads.empty()) {
+    text += "It works in the current directory, where it reads\n" + std::string(info.reads) +
+            ", and writes none of them.\n";
+  } else if (info.dataFile.empty()) {
     text += "It keeps no data file and reads nothing from the current directory.\n";
   } else {
     text += "It works in the current directory, where it keeps its data file " +
@@ -36,10 +42,11 @@ std::string helpText(const ProgramInfo& info) {
   }
   text += "A full-screen program for a terminal of at least 80 columns and 24 rows.\n\nKeys:\n" +
           std::string(info.keys) +
-          "\nOptions:\n"
+          "\nOptions:\n" +
+          std::string(info.ownOptions) +
           "  --help     show this text and exit\n"
           "  --version  show the version and exit\n"
-          "\nSee the manual page " + name + "(1).\n";
+          "\nSee the manual page velmora-" + name + "(1).\n";
   return text;
 }
 

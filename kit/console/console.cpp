@@ -27,12 +27,14 @@ State& state() { return g_state; }
 
 void install(std::unique_ptr<Port> p) {
   closeAll();
+  releaseFolder();
   g_state = State{};
   g_state.port = std::move(p);
 }
 
 void uninstall() {
   closeAll();
+  releaseFolder();
   g_state.port.reset();
 }
 
@@ -65,6 +67,9 @@ void endProgram(int status, std::string message) {
   }
   if (status != 0 && !message.empty()) {
     if (g_state.raised) message += "\n" + failureText(*g_state.raised);
+    if (g_state.raised && !g_state.raised->unchanged.empty()) {
+      message += "\n" + g_state.raised->unchanged + " was not changed; it still holds every record it held before.";
+    }
     if (!g_state.confirmed.empty()) {
       message += "\nThis record was confirmed but could not be written; keep it:\n" + g_state.confirmed;
     }
@@ -252,6 +257,13 @@ Event waitInput() {
   }
 }
 
+Event waitUntil(Clock::time_point deadline) {
+  runMinuteIfDue();
+  presentScreen();
+  if (g_state.minuteRoutine) deadline = std::min(deadline, g_state.nextMinute);
+  return answered(port().wait(deadline));
+}
+
 std::string waitKey() {
   for (;;) {
     Event e = waitInput();
@@ -304,6 +316,14 @@ std::string currentTime() {
   return formatTm("%H:%M:%S", localNow());
 }
 
+std::string executableFolder() {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : self.parent_path().string();
+}
+
+std::string Port::programFolder() { return executableFolder(); }
+
 namespace {
 
 // The suite's programs are looked for only in the folder of the running executable, never along
@@ -313,14 +333,14 @@ std::string findProgram(std::string_view name) {
   // The name is a bare program name; anything that could walk elsewhere is not looked up.
   if (name.empty() || name.find('/') != std::string_view::npos || name == "." || name == "..")
     return {};
+  const std::string folder = port().programFolder();
+  if (folder.empty()) return {};
   std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return {};
   std::string lower(name);
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   for (const std::string& candidate : {std::string(name), lower}) {
-    const fs::path p = self.parent_path() / candidate;
+    const fs::path p = fs::path(folder) / candidate;
     if (fs::is_regular_file(p, ec) && ::access(p.c_str(), X_OK) == 0) return p.string();
   }
   return {};
@@ -328,7 +348,7 @@ std::string findProgram(std::string_view name) {
 
 }  // namespace
 
-void runProgram(std::string_view name) {
+void runProgram(std::string_view name, const std::vector<std::string>& arguments) {
   runMinuteIfDue();
   std::string path = findProgram(name);
   if (path.empty()) {
@@ -337,8 +357,21 @@ void runProgram(std::string_view name) {
   }
   closeAll();
   presentScreen();
-  port().startProgram(path);
+  port().startProgram(path, arguments);
   raise(err::PathFileAccess);  // found but could not be started
+}
+
+int callProgram(std::string_view name, const std::vector<std::string>& arguments) {
+  runMinuteIfDue();
+  std::string path = findProgram(name);
+  if (path.empty()) {
+    raise(err::FileNotFound);
+    return -1;
+  }
+  presentScreen();
+  const int status = port().callProgram(path, arguments);
+  if (status < 0) raise(err::PathFileAccess);
+  return status;
 }
 
 }  // namespace con

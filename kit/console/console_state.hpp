@@ -16,9 +16,9 @@ struct OpenFile {
   Mode mode = Mode::Closed;
   int fd = -1;
   std::string name;
-  // A scratch file opened to replace the data file of this name: it takes the name in one step once
-  // its first line is on the disk (or when it is closed); empty once it has.
-  std::string replaces;
+  // A new data file opened under the scratch name (A): it takes this name in one step once its first
+  // line is on the disk; closed before that, it is dropped. Empty once it has.
+  std::string takesName;
   // Input buffer: the whole rest of a read is kept small by reading in blocks.
   std::string buffer;
   std::size_t pos = 0;
@@ -27,6 +27,9 @@ struct OpenFile {
   int line = 1;
   int lastFilledLine = 0;
   bool afterCR = false;  // the last byte read was a CR: an LF next ends no further line
+  // The data file a scratch file is made to replace (openFreshForOutput): until it does, that file
+  // is unchanged, whatever becomes of this one.
+  std::string replaces;
 };
 
 // What a failing file operation was doing, for the fatal report on standard error.
@@ -34,6 +37,9 @@ struct FileFailure {
   std::string operation;  // "opening for input", "writing a record", ...
   std::string name;       // the file's name
   std::string reason;     // the system's reason
+  // A data file the failure left as it was (a scratch file meant to replace it failed), so that
+  // the report can say so rather than call its records lost.
+  std::string unchanged;
 };
 
 struct State {
@@ -54,6 +60,8 @@ struct State {
   std::optional<FileFailure> failure;  // set by a file operation just before it raises
   std::optional<FileFailure> raised;   // the failure behind the latest console error, if a file's
   std::string confirmed;  // a record line handed over to be written and not written yet
+  int folderLock = -1;    // the open lock file while the folder is held
+  std::optional<FolderUse> folderUse;
 };
 
 State& state();
@@ -64,5 +72,13 @@ Port& port();
 void runMinuteIfDue();
 void putText(std::string_view text);
 void setCursorVisible(bool visible);
+// One wait of the program, as waitInput's: the minute routine when due, the screen presented, then
+// the next input until the deadline or the next minute, whichever comes first (a Timeout event
+// then). A request to leave is answered with the way out and ends the program.
+Event waitUntil(Clock::time_point deadline);
+// Raises the console error of a failing file operation, remembering what failed and why for the
+// report on standard error: from the system's error number, or with a code and reason of its own.
+void failFile(int error, std::string_view operation, std::string_view name);
+void failFile(int code, std::string_view operation, std::string_view name, std::string reason);
 
 }  // namespace con

@@ -94,12 +94,52 @@ constexpr const char* kLink =
 
 // Raises the console error of a failing file operation, remembering what failed and why.
 void fail(int code, std::string_view operation, std::string_view name, std::string reason) {
-  state().failure = FileFailure{std::string(operation), std::string(name), std::move(reason)};
+  state().failure = FileFailure{std::string(operation), std::string(name), std::move(reason), {}};
   raise(code);
 }
 
 void failWith(int error, std::string_view operation, std::string_view name) {
   fail(codeFor(error), operation, name, reasonFor(error));
+}
+
+// Whether the file holds the line (without its CR LF) as one whole line of its own.
+bool holdsLine(const std::string& path, const std::string& line) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st{};
+  std::string bytes;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    char block[16384];
+    for (ssize_t n; (n = ::read(fd, block, sizeof block)) != 0;) {
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        bytes.clear();
+        break;
+      }
+      bytes.append(block, static_cast<std::size_t>(n));
+    }
+  }
+  ::close(fd);
+  const std::string whole = line + "\r\n";
+  return bytes.compare(0, whole.size(), whole) == 0 || bytes.find("\n" + whole) != std::string::npos;
+}
+
+// A failure on the way to replacing a data file that has not been touched yet: the report says the
+// data file is unchanged, and a record handed over to be written that the file already holds is
+// not called lost.
+void failLeaving(const std::string& unchanged, int code, std::string_view operation, std::string_view name,
+                 std::string reason) {
+  if (!state().confirmed.empty() && holdsLine(unchanged, state().confirmed)) state().confirmed.clear();
+  struct stat st{};
+  const bool there = ::stat(unchanged.c_str(), &st) == 0;  // a file never made is not "unchanged"
+  state().failure = FileFailure{std::string(operation), std::string(name), std::move(reason), there ? unchanged : ""};
+  raise(code);
+}
+
+// fail, or failLeaving when the file is a scratch file that replaces a data file.
+void failOn(const OpenFile& f, int code, std::string_view operation, std::string reason) {
+  if (f.replaces.empty()) return fail(code, operation, f.name, std::move(reason));
+  failLeaving(f.replaces, code, operation, f.name, std::move(reason));
 }
 
 // Names are plain names in the current directory.
@@ -294,14 +334,11 @@ int syncData(int fd) {
   return sys().fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
 }
 
-// Never leaves half a line behind: takes back the bytes of a line whose write failed part way. When
-// even that fails, the file is as the failure left it and the error is reported all the same.
-void cutBack(int fd, std::size_t written) {
-  if (written == 0) return;
-  struct stat st{};
-  if (sys().fstat(fd, &st) == 0 && st.st_size >= static_cast<off_t>(written)) {
-    (void)!sys().ftruncate(fd, st.st_size - static_cast<off_t>(written));
-  }
+// Never leaves half a line behind: a file whose line could not be written whole is cut back to the
+// length it had before the write, and written on from there. When even that fails, the file is as
+// the failure left it and the error is reported all the same.
+void cutBack(int fd, off_t length) {
+  if (sys().ftruncate(fd, length) == 0) (void)::lseek(fd, length, SEEK_SET);
 }
 
 // Reads more of an input file into its buffer; false at the end of the file.
@@ -385,8 +422,8 @@ Opened copyInto(int from, const std::string& path) {
 // Gives a file that is open for writing (and on the disk) another file's name in one step, and
 // makes the new name last; false with the console error raised when it could not.
 bool takeName(const OpenFile& f) {
-  const std::string operation = "giving it the name " + f.replaces;
-  if (sys().rename(f.name.c_str(), f.replaces.c_str()) != 0) {
+  const std::string operation = "giving it the name " + f.takesName;
+  if (sys().rename(f.name.c_str(), f.takesName.c_str()) != 0) {
     failWith(errno, operation, f.name);
     return false;
   }
@@ -527,12 +564,23 @@ void openForInput(int number, std::string_view name) {
   raiseDamaged(err::InputPastEnd, name, line, kCutShort);
 }
 
-void openFreshForOutput(int number, std::string_view name) {
+void openFreshForOutput(int number, std::string_view name, std::string_view replaces) {
   OpenFile* f = nullptr;
   if (!mayOpen(number, name, f)) return;
-  Opened o = createFresh(std::string(name));
-  if (o.fd < 0) return fail(o.code, "opening for output", name, o.reason);
+  const std::string path(name);
+  Opened o = createFresh(path);
+  if (o.fd < 0) {
+    if (replaces.empty()) return fail(o.code, "opening for output", name, o.reason);
+    return failLeaving(std::string(replaces), o.code, "opening for output", name, o.reason);
+  }
+  // The file put in another's place keeps that one's permissions, set on the open file: a rewrite
+  // never changes who may read the data file.
+  struct stat target{};
+  if (!replaces.empty() && sys().lstat(std::string(replaces).c_str(), &target) == 0 && S_ISREG(target.st_mode)) {
+    (void)sys().fchmod(o.fd, target.st_mode & 07777);
+  }
   opened(*f, OpenFile::Mode::Output, o.fd, name);
+  f->replaces = std::string(replaces);
 }
 
 namespace {
@@ -600,7 +648,8 @@ void openForOutputKeepingBackup(int number, std::string_view name) {
     return failWith(error, "opening for output", scratch);
   }
   opened(*f, OpenFile::Mode::Output, o.fd, scratch);
-  f->replaces = std::string(name);
+  f->takesName = std::string(name);
+  f->replaces = std::string(name);  // unchanged until the first line is on the disk
 }
 
 void keepBackup(std::string_view name) {
@@ -623,19 +672,22 @@ void writeLineBytes(int number, std::string_view bytes) {
   }
   std::string line(bytes);
   line += "\r\n";
+  // Lines only ever go at the end of the file, appended or written in order.
+  struct stat before{};
+  const bool sized = ::fstat(f->fd, &before) == 0;
   std::size_t done = 0;
   int error = writeAll(f->fd, line.data(), line.size(), done);
   // Confirmed means on the disk: a record is synced before the form goes on.
   if (error == 0) error = syncData(f->fd);
   if (error != 0) {
-    cutBack(f->fd, done);
-    // Named as it is: a new file still under the scratch name has not replaced the data file yet.
-    return fail(codeFor(error) == err::FileNotFound ? err::DeviceIO : codeFor(error), "writing a record",
-                f->name, reasonFor(error));
+    if (done > 0 && sized) cutBack(f->fd, before.st_size);
+    return failOn(*f, codeFor(error) == err::FileNotFound ? err::DeviceIO : codeFor(error), "writing a record",
+                  reasonFor(error));
   }
-  if (!f->replaces.empty()) {
+  if (!f->takesName.empty()) {
     if (!takeName(*f)) return;
-    f->name = std::exchange(f->replaces, {});
+    f->name = std::exchange(f->takesName, {});
+    f->replaces.clear();
   }
   state().confirmed.clear();
 }
@@ -699,12 +751,12 @@ void closeFile(int number) {
   if (written && sys().fsync(was.fd) != 0 && errno != EINVAL) failure = errno;
   if (sys().close(was.fd) != 0 && errno != EINTR && failure == 0) failure = errno;
   if (failure != 0) {
-    return fail(codeFor(failure) == err::FileNotFound ? err::DeviceIO : codeFor(failure), "closing", was.name,
-                reasonFor(failure));
+    failOn(was, codeFor(failure) == err::FileNotFound ? err::DeviceIO : codeFor(failure), "closing",
+           reasonFor(failure));
   }
   // A replacement closed before its first line is on the disk (the program ended, or that line
   // failed) is dropped: nothing new was confirmed, so the data file stays as it was.
-  if (!was.replaces.empty()) (void)sys().unlink(was.name.c_str());
+  if (!was.takesName.empty()) (void)sys().unlink(was.name.c_str());
 }
 
 void closeAll() {
@@ -732,17 +784,19 @@ void renameFile(std::string_view from, std::string_view to) {
     return fail(err::BadFileName, operation, from, "not a plain file name in the current directory");
   }
   std::string a(from), b(to);
+  // Until the rename, the file of the new name is as it was: the report says so.
+  const auto failed = [&](int error) { failLeaving(b, codeFor(error), operation, from, reasonFor(error)); };
   // What is renamed is a file this program made: opened, never through a link, so that its mode is
   // set on the file itself.
   const int fd = sys().open(a.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
   if (fd < 0) {
-    if (errno == ELOOP) return fail(err::PathFileAccess, operation, from, "a link took its place");
-    return failWith(errno, operation, from);
+    if (errno == ELOOP) return failLeaving(b, err::PathFileAccess, operation, from, "a link took its place");
+    return failed(errno);
   }
   struct stat st{};
   if (sys().fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     drop(fd);
-    return fail(err::PathFileAccess, operation, from, kNotRegular);
+    return failLeaving(b, err::PathFileAccess, operation, from, kNotRegular);
   }
   // The file put in another's place keeps that one's permissions: a rewrite never changes who may
   // read the data file. A link in its place is refused as every operation refuses one.
@@ -752,13 +806,46 @@ void renameFile(std::string_view from, std::string_view to) {
     drop(fd);
     return fail(err::PathFileAccess, operation, to, kLink);
   }
-  if (there && S_ISREG(target.st_mode) &&
-      (st.st_mode & 07777) != (target.st_mode & 07777)) {
+  if (there && S_ISREG(target.st_mode) && (st.st_mode & 07777) != (target.st_mode & 07777)) {
     (void)sys().fchmod(fd, target.st_mode & 07777);
   }
   drop(fd);
-  if (sys().rename(a.c_str(), b.c_str()) != 0) return failWith(errno, operation, from);
-  if (const int error = syncDirectory(); error != 0) failWith(error, operation, from);
+  if (sys().rename(a.c_str(), b.c_str()) != 0) return failed(errno);
+  if (const int error = syncDirectory(); error != 0) failed(error);
+}
+
+void checkWritable(std::string_view dataFile, std::initializer_list<std::string_view> madeBeside) {
+  runMinuteIfDue();
+  constexpr const char* kChecking = "making files in this folder";
+  if (!validName(dataFile)) {
+    return fail(err::BadFileName, kChecking, dataFile, "not a plain file name in the current directory");
+  }
+  // A real file made and removed: it finds a folder the user may not write, a read-only file
+  // system and one without room for another file alike.
+  const std::string probe = ".velmora-probe." + std::to_string(::getpid());
+  (void)::unlink(probe.c_str());
+  Opened made = createNew(probe, O_WRONLY);
+  if (made.fd < 0) {
+    // The folder itself gone: no file of the program's could be made in it.
+    return fail(made.code == err::FileNotFound ? err::PathNotFound : made.code, kChecking, dataFile, made.reason);
+  }
+  ::close(made.fd);
+  ::unlink(probe.c_str());
+  struct stat st{};
+  if (::stat(std::string(dataFile).c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    return fail(err::PathFileAccess, kChecking, dataFile, kNotRegular);
+  }
+  for (std::string_view name : madeBeside) {
+    if (::lstat(std::string(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      return fail(err::PathFileAccess, kChecking, name, "a directory has that name");
+    }
+  }
+}
+
+void failFile(int error, std::string_view operation, std::string_view name) { failWith(error, operation, name); }
+
+void failFile(int code, std::string_view operation, std::string_view name, std::string reason) {
+  fail(code, operation, name, std::move(reason));
 }
 
 }  // namespace con

@@ -235,5 +235,67 @@ TEST_F(SafeFiles, TheReportNamesTheFileTheOperationAndTheReasonAndKeepsTheUnwrit
   EXPECT_EQ(reportText(), "SAVE THIS NUMBER");
 }
 
+// A scratch file made to replace a data file takes that file's mode on the open file, before a
+// byte is written; and when writing it fails, the report says the data file is unchanged and
+// calls a record lost only when that file does not hold it.
+TEST_F(SafeFiles, AFailedRewriteSaysTheDataFileIsUnchangedAndLosesNoRecordItHolds) {
+  test::writeFile("OTHRNOTE.DAT", "\"A\",1\r\n\"B\",2\r\n");
+  ::chmod("OTHRNOTE.DAT", 0640);
+  openFreshForOutput(2, "TEMP.DAT", "OTHRNOTE.DAT");
+  EXPECT_EQ(modeOf("TEMP.DAT"), 0640u) << "set on the open file";
+  closeAll();
+  ::chmod("OTHRNOTE.DAT", 0600);
+
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;  // written in order to TEMP.DAT; the limit falls in the last
+    const char* dataFile;            // the file TEMP.DAT replaces
+    std::string report;
+  } cases[] = {
+      {"a record carried over as it was", {"\"A\",1", "\"B\",2"}, "OTHRNOTE.DAT",
+       "SAVE THIS NUMBER\nTEMP.DAT: writing a record: File too large\n"
+       "OTHRNOTE.DAT was not changed; it still holds every record it held before."},
+      {"a record changed in the review", {"\"A\",1", "\"B\",22"}, "OTHRNOTE.DAT",
+       "SAVE THIS NUMBER\nTEMP.DAT: writing a record: File too large\n"
+       "OTHRNOTE.DAT was not changed; it still holds every record it held before.\n"
+       "This record was confirmed but could not be written; keep it:\n\"B\",22"},
+      {"a new data file", {"\"A\",1", "\"B\",2"}, "NEW.DAT",
+       "SAVE THIS NUMBER\nTEMP.DAT: writing a record: File too large\n"
+       "This record was confirmed but could not be written; keep it:\n\"B\",2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      rlimit was{};
+      getrlimit(RLIMIT_FSIZE, &was);
+      rlimit small = was;
+      small.rlim_cur = 12;  // the first line and part of the second
+      if (setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(200);
+      codes.clear();
+      openFreshForOutput(2, "TEMP.DAT", c.dataFile);
+      for (const std::string& line : c.lines) writeLineBytes(2, line);
+      setrlimit(RLIMIT_FSIZE, &was);
+      test::writeFile("REPORT", reportText());
+      _exit(codes == std::vector<int>{61} ? 0 : 100);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "one console error, disk full";
+    EXPECT_EQ(test::readFile("REPORT"), c.report);
+    EXPECT_EQ(test::readFile("TEMP.DAT"), "\"A\",1\r\n") << "cut back to its last whole record";
+    EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), "\"A\",1\r\n\"B\",2\r\n");
+  }
+
+  // The rename itself fails: the data file is as it was.
+  fs::remove("TEMP.DAT");
+  renameFile("TEMP.DAT", "OTHRNOTE.DAT");
+  EXPECT_EQ(reportText(),
+            "SAVE THIS NUMBER\nTEMP.DAT: giving it the name OTHRNOTE.DAT: No such file or directory\n"
+            "OTHRNOTE.DAT was not changed; it still holds every record it held before.");
+}
+
 }  // namespace
 }  // namespace con

@@ -114,8 +114,9 @@ Event ScriptedPort::wait(Clock::time_point deadline) {
 
 Event ScriptedPort::waitForever() { return take(Clock::time_point::max(), true); }
 
-void ScriptedPort::startProgram(const std::string& path) {
+void ScriptedPort::startProgram(const std::string& path, const std::vector<std::string>& arguments) {
   started.push_back(path);
+  startedWith.push_back(arguments);
   if (startFails) return;
   throw ProgramEnd{0, {}};
 }

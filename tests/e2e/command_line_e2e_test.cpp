@@ -35,7 +35,15 @@ std::vector<Program> builtPrograms() {
 // The data file each program keeps ("" for none), as its help must name it.
 const std::map<std::string, std::string> kDataFiles = {
     {"creditors", "OTHRNOTE.DAT"}, {"lenders", "BANKNOTE.DAT"}, {"receivables", "ACCOUNTS.DAT"},
-    {"chattels", "MISC.DAT"},      {"guidebook", ""}};
+    {"chattels", "MISC.DAT"},      {"guidebook", ""}, {"assets", ""}, {"liabilty", ""},
+    {"statement", "BANKNOTE.DAT"}};
+
+// The usage line: a program's own options come before --help and --version.
+const std::map<std::string, std::string> kOwnOptions = {{"statement", "--text | --from MENU | "}};
+std::string usageLine(const std::string& name) {
+  const auto own = kOwnOptions.find(name);
+  return "Usage: " + name + " [" + (own == kOwnOptions.end() ? "" : own->second) + "--help | --version]\n";
+}
 
 e2e::Detached run(const Program& p, std::vector<std::string> args, const std::string& stdoutPath = "") {
   args.insert(args.begin(), p.path);
@@ -54,7 +62,7 @@ TEST(CommandLine, HelpAndVersionPrintOnStandardOutputAndExit0WithoutATerminal) {
     const auto help = run(p, {"--help"});
     EXPECT_TRUE(help.status.exited && help.status.code == 0) << help.status.describe();
     EXPECT_EQ(help.errorOutput, "");
-    EXPECT_EQ(help.output.rfind("Usage: " + p.name + " [--help | --version]\n", 0), 0u) << help.output;
+    EXPECT_EQ(help.output.rfind(usageLine(p.name), 0), 0u) << help.output;
     ASSERT_TRUE(kDataFiles.count(p.name)) << "a program the test does not know";
     const std::string& dataFile = kDataFiles.at(p.name);
     if (!dataFile.empty()) {

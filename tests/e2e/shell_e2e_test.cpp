@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "cp437.hpp"
 #include "pty_session.hpp"
@@ -245,7 +247,13 @@ TEST(ShellEndToEnd, EscStartsTheParentProgramFromBesideTheExecutableOnAGivenBack
   const auto suite = dir.path() / "suite";
   std::filesystem::create_directory(suite);
   std::filesystem::copy_file(SHELL_DEMO, suite / "shell_demo");
-  writeScript(suite / "ASSETS", "echo parent ran > PARENT.OUT");
+  // The parent finds the folder free (the lock was closed on exec) and no signal left ignored.
+  writeScript(suite / "ASSETS",
+              "echo parent ran > PARENT.OUT\n"
+              "PATH=/usr/bin:/bin flock -n .velmora.lock true && echo folder free >> PARENT.OUT\n"
+              "while read -r key value; do [ \"$key\" = SigIgn: ] && echo $value; done"
+              " < /proc/self/status >> PARENT.OUT\n"
+              "exit 0");
   writeScript(dir.path() / "bin" / "assets", "echo decoy ran > DECOY.OUT");
   for (bool small : {false, true}) {  // Esc at the menu, and at the notice of a small window
     std::filesystem::remove(dir.path() / "PARENT.OUT");
@@ -259,6 +267,14 @@ TEST(ShellEndToEnd, EscStartsTheParentProgramFromBesideTheExecutableOnAGivenBack
     ASSERT_TRUE(exit);
     EXPECT_TRUE(exit->exited && exit->code == 0) << exit->describe();
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "PARENT.OUT")) << (small ? "small window" : "menu");
+    std::istringstream parent(test::readFile((dir.path() / "PARENT.OUT").string()));
+    std::string ran, folder, ignored;
+    std::getline(parent, ran);
+    std::getline(parent, folder);
+    std::getline(parent, ignored);
+    EXPECT_EQ(folder, "folder free");
+    EXPECT_EQ(std::stoull(ignored.empty() ? "ffffffffffffffff" : ignored, nullptr, 16) & (1ull << (SIGXFSZ - 1)), 0u)
+        << "SigIgn " << ignored;
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "DECOY.OUT"));
     EXPECT_EQ(e2e::restoredProblems(s), "");
   }

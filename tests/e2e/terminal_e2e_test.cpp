@@ -216,6 +216,14 @@ TEST(TerminalEndToEnd, TheTerminalIsGivenBackOnEveryWayOut) {
       {"SIGQUIT", [](PtySession& s) { s.signal(SIGQUIT); }, true, SIGQUIT, ""},
       {"abort", [](PtySession& s) { s.send("a"); }, true, SIGABRT, ""},
       {"SIGSEGV", [](PtySession& s) { s.signal(SIGSEGV); }, true, SIGSEGV, ""},
+      {"SIGXCPU", [](PtySession& s) { s.signal(SIGXCPU); }, true, SIGXCPU, ""},
+      {"SIGALRM", [](PtySession& s) { s.signal(SIGALRM); }, true, SIGALRM, ""},
+      {"SIGUSR1", [](PtySession& s) { s.signal(SIGUSR1); }, true, SIGUSR1, ""},
+      {"SIGUSR2", [](PtySession& s) { s.signal(SIGUSR2); }, true, SIGUSR2, ""},
+      {"SIGPIPE", [](PtySession& s) { s.signal(SIGPIPE); }, true, SIGPIPE, ""},
+      {"SIGVTALRM", [](PtySession& s) { s.signal(SIGVTALRM); }, true, SIGVTALRM, ""},
+      {"SIGBUS", [](PtySession& s) { s.signal(SIGBUS); }, true, SIGBUS, ""},
+      {"real-time signal", [](PtySession& s) { s.signal(SIGRTMIN + 3); }, true, SIGRTMIN + 3, ""},
   };
   test::TempDir dir;  // for any core file
   for (const Case& c : cases) {
@@ -229,7 +237,7 @@ TEST(TerminalEndToEnd, TheTerminalIsGivenBackOnEveryWayOut) {
     ASSERT_TRUE(exit) << c.name << " did not end";
     if (c.signaled) {
       // Under a sanitizer a crash is reported and ends with an exit code instead.
-      bool sanitizerExit = (c.code == SIGSEGV) && exit->exited && exit->code != 0;
+      bool sanitizerExit = (c.code == SIGSEGV || c.code == SIGBUS) && exit->exited && exit->code != 0;
       EXPECT_TRUE((exit->signaled && exit->signal == c.code) || sanitizerExit)
           << c.name << ": " << exit->describe();
     } else {

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "pty_session.hpp"
@@ -106,6 +107,18 @@ TEST(TerminalKeys, WithoutAControllingTerminalItRunsOnStandardInputAndOutput) {
 // Typed bytes are the locale's characters: in an ISO-8859-1 locale 0xE9 is e acute (code page 437
 // 0x82), and 0xA4 (the currency sign) is no key.
 TEST(TerminalKeys, TypedBytesAreReadInTheLocalesCharacterSet) {
+  {
+    // The C locale's set is plain ASCII: no byte from 0x80 up is a character of it, so a UTF-8
+    // terminal's characters are still taken.
+    Launch l(CONSOLE_DEMO);
+    l.env = {{"LC_ALL", "C"}};
+    Demo d(l);
+    ASSERT_TRUE(d.s.waitForText("CONSOLE DEMO")) << d.s.errorOutput();
+    d.s.settle();
+    d.s.send("\xC3\xA9");
+    ASSERT_TRUE(d.keysArrive(1));
+    EXPECT_EQ(d.lastKey(), "82");
+  }
   test::TempDir dir;
   const std::string locales = (dir.path() / "locales").string();
   std::filesystem::create_directory(locales);
@@ -208,6 +221,40 @@ TEST(TerminalKeys, TheKeyboardProtocolIsPoppedOnEveryWayOut) {
     const std::string& out = d.s.output();
     EXPECT_LT(out.rfind("\x1b[<u"), out.rfind("\x1b[?1049l")) << "popped before the alternate screen is left";
   }
+}
+
+TEST(TerminalKeys, StartingAnotherProgramPopsTheKeyboardProtocolAndAFailedStartPushesItAgain) {
+  test::TempDir dir;
+  auto write = [&](const std::string& name, const std::string& text) {
+    std::ofstream(dir.path() / name) << text;
+    std::filesystem::permissions(dir.path() / name, std::filesystem::perms::owner_all);
+  };
+  write("demo-next", "#!/bin/sh\nexit 0\n");
+  write("demo-broken", "this is no program\n");
+  std::filesystem::copy_file(CONSOLE_DEMO, dir.path() / "console_demo");
+  Launch l((dir.path() / "console_demo").string());
+  l.cwd = dir.path().string();
+  l.keyboardProtocol = true;
+  l.env = {{"PATH", "/usr/bin:/bin"}, {"DEMO_RUN", "demo-broken"}};
+  {
+    Demo d(l);
+    ASSERT_TRUE(readyWithProtocol(d));
+    d.s.send("r");
+    ASSERT_TRUE(d.s.waitForText("Error: 75")) << d.s.screen().dump();
+    EXPECT_EQ(d.s.keyboardDepth(), 1) << "taken back, the flag pushed again";
+    EXPECT_EQ(d.s.keyboardPushes(), 2);
+    d.s.send("\x1b[27u");
+    ASSERT_TRUE(d.keysArrive(1));
+    EXPECT_EQ(d.lastKey(), "1B");
+  }
+  l.env[1].second = "demo-next";
+  Demo d(l);
+  ASSERT_TRUE(readyWithProtocol(d));
+  d.s.send("r");
+  auto exit = d.s.waitExit();
+  ASSERT_TRUE(exit);
+  EXPECT_TRUE(exit->exited && exit->code == 0) << exit->describe();
+  EXPECT_EQ(e2e::restoredProblems(d.s), "") << "handed over with the terminal's own keyboard mode";
 }
 
 TEST(TerminalKeys, SuspendedTheKeyboardProtocolIsPoppedAndPushedAgainWhenContinued) {

@@ -8,10 +8,14 @@
 // the terminal and close files on every way out.
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "colors.hpp"
 #include "port.hpp"
@@ -128,7 +132,53 @@ void beep(double hertz, double ticks);
 std::string currentDate();  // MM-DD-YYYY
 std::string currentTime();  // HH:MM:SS, hours 00-23
 void everyMinute(std::function<void()> routine);
-void runProgram(std::string_view name);
+// Another program of the suite, looked for by name in the folder of the running executable only
+// (never along PATH). runProgram replaces this program with it (returns only after a console
+// error: 53 when it is not there, 75 when it could not be started); callProgram runs it and comes
+// back when it ends, giving its exit status (the screen is presented afresh at the next wait).
+void runProgram(std::string_view name, const std::vector<std::string>& arguments = {});
+int callProgram(std::string_view name, const std::vector<std::string>& arguments = {});
+// The folder of the running executable, where the suite's programs stand beside each other; ""
+// when it cannot be told.
+std::string executableFolder();
+
+// --- the folder ---------------------------------------------------------------------------------
+// One writer per folder. Every program of the suite that reads or writes data files holds the
+// current folder while it runs: all of them share TEMP.DAT and each other's data files, so two at
+// once would lose records. The hold is an advisory lock on kFolderLockFile (an empty file, the
+// user's alone, left in place), so it dies with the process and nothing stale ever holds a folder.
+// A writer holds the folder alone; a reader (a program that only reads data files) shares it with
+// other readers, never with a writer. Starting another program gives the hold up (the lock is
+// closed on exec); that program takes it again.
+enum class FolderUse { Write, Read };
+
+inline constexpr const char* kFolderLockFile = ".velmora.lock";
+// How often a waiting program looks again whether the folder is free; it blocks in between.
+inline constexpr std::chrono::milliseconds kFolderRetry{100};
+
+// What a program shows and does while another one holds the folder.
+struct FolderWait {
+  std::function<void()> notice;   // draws the notice, once, as the wait begins
+  std::function<void()> refused;  // a key other than Esc meanwhile; none set: the bell
+};
+
+// Holds the folder for the use, at once when it is free. Otherwise the notice is drawn and the
+// program waits, blocked in the console's wait and looking again every kFolderRetry, and goes on by
+// itself as soon as the folder is free; the minute routine runs meanwhile. Esc there leaves as the
+// notice of a small window does: the way out (setWayOut) runs and the program ends.
+//
+// Where the lock file cannot be made because this program may write nothing in the folder, or the
+// file system keeps no locks, the program goes on without the hold: it could not write here, and
+// refusing would keep the user from their data. A lock file that is no regular file, or that
+// another user's program holds closed to this one, is the fatal report (console error 75 or 70).
+void holdFolder(FolderUse use, const FolderWait& wait = {});
+// Takes the hold without waiting: false when another program holds the folder against this use;
+// true when it is held, or when the program goes on without it as above.
+bool tryHoldFolder(FolderUse use);
+// How this program holds the folder; nullopt when it does not (never held, given up, or where no
+// lock can be kept).
+std::optional<FolderUse> folderHeld();
+void releaseFolder();
 
 // --- files (numbers 1 and 2) --------------------------------------------------------------------
 // The scratch file every program of the suite writes a new data file to before it takes the data
@@ -151,8 +201,20 @@ void keepBackup(std::string_view name);
 // A new, empty file that nothing else may stand in for (a scratch file): whatever is there under
 // the name, a file left behind or a link, is removed and the file created afresh, never opened
 // through a link. A directory of that name is refused.
-void openFreshForOutput(int number, std::string_view name);
+//
+// replaces names the data file the scratch file is made to take the place of: the new file gets
+// that file's permissions at once, on the open file, and should writing it fail, the fatal report
+// says that the data file is unchanged, and calls a record lost only when that file does not hold
+// it.
+void openFreshForOutput(int number, std::string_view name, std::string_view replaces = {});
 void openForAppend(int number, std::string_view name);
+// Finds out, before a record is typed, whether a data file can be written in the current folder:
+// the folder takes new files (one is made there and removed again), the data file, where there, is
+// a regular file, and nothing that cannot be replaced (a directory) stands under the names of the
+// files the writing makes beside it (its scratch file, its backup). When not, raises the console
+// error the writing itself would raise, naming the file and the reason: the program's fatal report
+// comes at once instead of after a whole record.
+void checkWritable(std::string_view dataFile, std::initializer_list<std::string_view> madeBeside = {});
 void openForInput(int number, std::string_view name);
 bool atEndOfFile(int number);
 void closeFile(int number);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "colors.hpp"
 
@@ -87,9 +88,17 @@ class Port {
   // Whether the terminal can report mouse presses at all.
   virtual bool mouseAvailable() const { return false; }
 
-  // Hands the terminal over and replaces this process with the program at path. Returns only when
-  // that failed, with the terminal taken back.
-  virtual void startProgram(const std::string& path) = 0;
+  // Hands the terminal over and replaces this process with the program at path, given the
+  // arguments after its name. Returns only when that failed, with the terminal taken back.
+  virtual void startProgram(const std::string& path, const std::vector<std::string>& arguments) = 0;
+
+  // Hands the terminal over to the program at path, waits until it ends and takes the terminal
+  // back (the caller draws its screen anew). Returns the program's exit status (128 + the signal
+  // that ended it), or -1 when it could not be started at all.
+  virtual int callProgram(const std::string& path, const std::vector<std::string>& arguments) = 0;
+
+  // The folder the suite's programs are looked for in: the running executable's own.
+  virtual std::string programFolder();
 };
 
 }  // namespace con

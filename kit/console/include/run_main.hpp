@@ -46,6 +46,12 @@ struct ProgramInfo {
   std::string_view keeps;     // what the program keeps (or is), one or more whole sentences
   std::string_view dataFile;  // the data file it keeps in the current directory; "" for none
   std::string_view keys;      // its keys: lines such as "  A    what A does", each ended by '\n'
+  // A program that only reads files of the current directory: what it reads ("" for none).
+  std::string_view reads = {};
+  // Options of the program's own, which its main handles before runMain: their part of the usage
+  // line ("--text | --from MENU") and their help lines ("  --text     ...\n").
+  std::string_view ownUsage = {};
+  std::string_view ownOptions = {};
 };
 
 // The command line alone, runMain's first step. Returns the exit status when the program is not

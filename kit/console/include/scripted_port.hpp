@@ -42,8 +42,13 @@ class ScriptedPort : public Port {
   std::optional<std::size_t> tonesFinished;  // how many tones there were when the program ended
   Screen presented{};                   // the screen as last presented
   int bells = 0;
-  std::vector<std::string> started;
+  std::vector<std::string> started;                  // the paths of started programs
+  std::vector<std::vector<std::string>> startedWith;  // and the arguments of each
   bool startFails = false;  // startProgram returns as if the program could not be run
+  std::vector<std::string> called;  // callProgram's paths; each comes back with callStatus
+  int callStatus = 0;
+  // Where the suite's programs are looked for; unset: beside the test's executable, as in a program.
+  std::optional<std::string> programs;
   int presents = 0;
   bool mouseEnabled = false;
   bool hasMouse = true;  // a terminal that reports mouse presses
@@ -62,7 +67,12 @@ class ScriptedPort : public Port {
   void enableMouse(bool on) override { mouseEnabled = on && hasMouse; }
   void forgetPresses() override;
   bool mouseAvailable() const override { return hasMouse; }
-  void startProgram(const std::string& path) override;
+  void startProgram(const std::string& path, const std::vector<std::string>& arguments) override;
+  int callProgram(const std::string& path, const std::vector<std::string>&) override {
+    called.push_back(path);
+    return callStatus;
+  }
+  std::string programFolder() override { return programs ? *programs : Port::programFolder(); }
 
  private:
   struct Step {

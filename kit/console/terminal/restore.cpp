@@ -12,8 +12,49 @@ namespace con::term::restore {
 
 namespace {
 
-constexpr int kTerminating[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-constexpr int kCrashes[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// How the program answers a signal while it owns the terminal.
+enum class Answer {
+  // The signal ends the process: the terminal is given back, then the signal is sent again to take
+  // its own course (or the handling it had before the program started).
+  Ends,
+  // A crash: the terminal is given back; a fault the kernel raised comes back by itself when the
+  // faulting instruction runs again, with its real details, and one sent by kill is sent again.
+  Fault,
+  // Ignored: a write past the file-size limit (ulimit -f) then fails with EFBIG, which the file
+  // layer answers as the file error it is (the fatal report, the confirmed record given back, the
+  // file cut back to its last whole record) instead of the process dying in the middle of a record.
+  Ignored,
+  Resize,    // SIGWINCH: the port redraws for the new size
+  Continue,  // SIGCONT: the terminal taken again after a stop
+  Stop,      // SIGTSTP: the terminal given back before the process stops
+};
+
+struct Handled {
+  int sig;
+  Answer answer;
+};
+
+// The one table of handled signals. Every signal whose default action ends the process is here,
+// so that no way of ending leaves the terminal raw on the alternate screen; the real-time signals,
+// which end it too, are numbered at run time and answered as Ends (see install). SIGKILL cannot
+// be caught, and SIGSTOP, SIGTTIN and SIGTTOU only stop the process.
+constexpr Handled kSignals[] = {
+    {SIGTERM, Answer::Ends},   {SIGHUP, Answer::Ends},    {SIGINT, Answer::Ends},
+    {SIGQUIT, Answer::Ends},   {SIGALRM, Answer::Ends},   {SIGVTALRM, Answer::Ends},
+    {SIGPROF, Answer::Ends},   {SIGUSR1, Answer::Ends},   {SIGUSR2, Answer::Ends},
+    {SIGXCPU, Answer::Ends},   {SIGPIPE, Answer::Ends},   {SIGIO, Answer::Ends},
+#ifdef SIGPWR
+    {SIGPWR, Answer::Ends},
+#endif
+#ifdef SIGSTKFLT
+    {SIGSTKFLT, Answer::Ends},
+#endif
+    {SIGABRT, Answer::Ends},   {SIGTRAP, Answer::Ends},
+    {SIGSEGV, Answer::Fault},  {SIGBUS, Answer::Fault},   {SIGFPE, Answer::Fault},
+    {SIGILL, Answer::Fault},   {SIGSYS, Answer::Fault},
+    {SIGXFSZ, Answer::Ignored},
+    {SIGWINCH, Answer::Resize}, {SIGCONT, Answer::Continue}, {SIGTSTP, Answer::Stop},
+};
 constexpr int kMaxSignal = 65;
 
 struct Armed {
@@ -100,17 +141,17 @@ void onStop(int) {
   }
 }
 
-// Terminating signals and crashes: terminal back, then the signal's own (or earlier) handling.
+bool g_isFault[kMaxSignal];
+
+// Signals that end the process and crashes: terminal back, then the signal's own (or earlier)
+// handling.
 void onFatal(int sig, siginfo_t* info, void*) {
   giveBack();
   g_isArmed = 0;
   ::sigaction(sig, &g_previous[sig], nullptr);
-  // A fault comes back by itself when the faulting instruction runs again, with its real details;
-  // a sent signal is sent again.
-  if (info == nullptr || info->si_code <= 0 || sig == SIGABRT || sig == SIGTERM ||
-      sig == SIGHUP || sig == SIGINT || sig == SIGQUIT) {
-    ::raise(sig);
-  }
+  // A fault the kernel raised comes back by itself when the faulting instruction runs again, with
+  // its real details; anything sent is sent again.
+  if (!g_isFault[sig] || info == nullptr || info->si_code <= 0) ::raise(sig);
 }
 
 void handle(int sig, void (*handler)(int)) {
@@ -149,13 +190,26 @@ void install(int wakeFd) {
   if (g_installed) uninstall();
   g_wakeFd = wakeFd;
   std::fill(std::begin(g_handled), std::end(g_handled), false);
-  for (int sig : kTerminating) handleFatal(sig);
-  for (int sig : kCrashes) handleFatal(sig);
-  handle(SIGWINCH, onResize);
-  handle(SIGCONT, onContinue);
-  struct sigaction old {};
-  ::sigaction(SIGTSTP, nullptr, &old);
-  if (old.sa_handler != SIG_IGN) handle(SIGTSTP, onStop);
+  std::fill(std::begin(g_isFault), std::end(g_isFault), false);
+  for (const Handled& h : kSignals) {
+    switch (h.answer) {
+      case Answer::Ends: handleFatal(h.sig); break;
+      case Answer::Fault:
+        g_isFault[h.sig] = true;
+        handleFatal(h.sig);
+        break;
+      case Answer::Ignored: handle(h.sig, SIG_IGN); break;
+      case Answer::Resize: handle(h.sig, onResize); break;
+      case Answer::Continue: handle(h.sig, onContinue); break;
+      case Answer::Stop: {
+        struct sigaction old {};
+        ::sigaction(h.sig, nullptr, &old);
+        if (old.sa_handler != SIG_IGN) handle(h.sig, onStop);
+        break;
+      }
+    }
+  }
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < kMaxSignal; ++sig) handleFatal(sig);
   g_installed = true;
 }
 

@@ -1,9 +1,11 @@
 // Giving the terminal back from a signal handler: the one piece of the terminal back end that runs
-// where almost nothing is allowed. While armed, a terminating signal (SIGTERM, SIGHUP, SIGINT,
-// SIGQUIT) or a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) writes the prepared restore bytes
-// and sets the saved terminal modes back, then lets the signal take its course; SIGTSTP gives the
-// terminal back before the process stops and SIGCONT takes it again. SIGWINCH and SIGCONT wake the
-// waiting port through a pipe.
+// where almost nothing is allowed. The handled signals come from one table (restore.cpp). While
+// armed, every signal that ends the process (SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGALRM, SIGUSR1,
+// SIGXCPU and the rest of the table, the real-time signals too) or a crash (SIGSEGV, SIGBUS, ...)
+// writes the prepared restore bytes and sets the saved terminal modes back, then lets the signal
+// take its course; SIGTSTP gives the terminal back before the process stops and SIGCONT takes it
+// again. SIGWINCH and SIGCONT wake the waiting port through a pipe. SIGXFSZ is ignored, so that a
+// write past the file-size limit fails (EFBIG) and is answered as a file error.
 //
 // Process-wide, like the signals themselves: one terminal at a time.
 #pragma once
@@ -16,7 +18,8 @@
 namespace con::term::restore {
 
 // Installs the handlers; wakeFd is the write end of the port's wake-up pipe. Signals that were
-// ignored when the program started (nohup) stay ignored.
+// ignored when the program started (nohup) stay ignored. uninstall puts every disposition back as
+// it was, as before another program is started (an ignored signal would be inherited).
 void install(int wakeFd);
 void uninstall();
 

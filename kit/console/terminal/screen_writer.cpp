@@ -146,7 +146,7 @@ bool ScreenWriter::isSolid(std::uint8_t ch) const { return options_.narrow && na
 bool ScreenWriter::blankFits(int bg) const {
   if (!penKnown_) return false;
   if (options_.colors == ColorMode::Monochrome) return pen_.reverse == lightBackground(bg);
-  return !pen_.reverse && pen_.bg == penOf(Colours{0, static_cast<std::uint8_t>(bg), false}).bg;
+  return !pen_.reverse && pen_.bg == (options_.colors == ColorMode::TrueColor ? bg : 40 + ansiOf(bg));
 }
 
 void ScreenWriter::emitPen(const Pen& want, std::string& out) {
@@ -424,9 +424,13 @@ int ScreenWriter::diff(const Screen& screen) {
     if (settled_[r] && std::memcmp(want.data(), drawn_[static_cast<std::size_t>(r)].data(), sizeof(Row)) == 0) {
       continue;
     }
+    // In a row all drawn last time, only the cells changed since can differ.
+    const Row* before = settled_[r] ? &drawn_[static_cast<std::size_t>(r)] : nullptr;
     int first = kCols, last = -1;
     for (int c = 0; c < kCols; ++c) {
-      const bool differs = !(shown_[r][c] == lookOf(want[static_cast<std::size_t>(c)]));
+      const Cell& cell = want[static_cast<std::size_t>(c)];
+      const bool differs = (before == nullptr || !(cell == (*before)[static_cast<std::size_t>(c)])) &&
+                           !(shown_[r][c] == lookOf(cell));
       todo_[r][c] = differs ? 1 : 0;
       if (differs) {
         if (first == kCols) first = c;

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -74,7 +75,9 @@ std::vector<std::string> wrap(std::string_view text, int width) {
 }
 
 // The characters of a locale whose character set has one byte a character, for the bytes from
-// 0x80 up; nullopt where the locale's characters take more than one byte.
+// 0x80 up; nullopt where the locale's characters take more than one byte, or where no byte from
+// 0x80 up is a character (plain ASCII, the C locale): there nothing typed can be misread, and a
+// UTF-8 terminal's characters are still taken.
 std::optional<std::array<char32_t, 128>> narrowCharset() {
   locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
   if (user == static_cast<locale_t>(0)) return std::nullopt;
@@ -92,6 +95,7 @@ std::optional<std::array<char32_t, 128>> narrowCharset() {
   }
   uselocale(before);
   freelocale(user);
+  if (high && std::all_of(high->begin(), high->end(), [](char32_t c) { return c == 0; })) return std::nullopt;
   return high;
 }
 
@@ -352,12 +356,78 @@ void TerminalPort::forgetPresses() {
   std::erase_if(inbox_, [](const Input& in) { return in.kind == Input::Kind::Mouse; });
 }
 
-void TerminalPort::startProgram(const std::string& path) {
+namespace {
+
+// path and the arguments after it, as execv takes them; valid while both live.
+std::vector<char*> argumentVector(const std::string& path, const std::vector<std::string>& arguments) {
+  std::vector<char*> argv{const_cast<char*>(path.c_str())};
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  return argv;
+}
+
+}  // namespace
+
+void TerminalPort::startProgram(const std::string& path, const std::vector<std::string>& arguments) {
   leave();
-  std::vector<char*> argv{const_cast<char*>(path.c_str()), nullptr};
+  // The signals as the program found them: an ignored one (SIGXFSZ) would be inherited.
+  restore::uninstall();
+  std::vector<char*> argv = argumentVector(path, arguments);
   ::execv(path.c_str(), argv.data());
   // It could not be started: the terminal is ours again, as it was.
+  restore::install(wakeWrite_);
   enter();
+}
+
+// As a shell runs a command in the foreground: the program shares our terminal and process group,
+// so Ctrl+C and Ctrl+\ are its own (we ignore them while we wait, as system() does) and Ctrl+Z
+// stops both of us, to be continued together. The terminal is given back first and taken again,
+// whole, when the program ends.
+int TerminalPort::callProgram(const std::string& path, const std::vector<std::string>& arguments) {
+  std::vector<char*> argv = argumentVector(path, arguments);
+  // The child tells through this pipe why its exec failed; a successful exec closes it unwritten.
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) return -1;
+  leave();
+  struct sigaction ignore {}, oldInterrupt {}, oldQuit {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGINT, &ignore, &oldInterrupt);
+  ::sigaction(SIGQUIT, &ignore, &oldQuit);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    // The child's signals as we were given them: a handler becomes the default at exec, an
+    // ignored signal (nohup) stays ignored.
+    ::sigaction(SIGINT, &oldInterrupt, nullptr);
+    ::sigaction(SIGQUIT, &oldQuit, nullptr);
+    restore::uninstall();  // nor an ignored SIGXFSZ of ours
+    ::close(report[0]);
+    ::execv(path.c_str(), argv.data());
+    const int e = errno;
+    [[maybe_unused]] ssize_t n = ::write(report[1], &e, sizeof e);
+    ::_exit(127);
+  }
+  ::close(report[1]);
+  int status = -1;
+  if (pid > 0) {
+    int execError = 0;
+    ssize_t n;
+    do n = ::read(report[0], &execError, sizeof execError);
+    while (n < 0 && errno == EINTR);
+    int raw = 0;
+    pid_t done;
+    do done = ::waitpid(pid, &raw, 0);
+    while (done < 0 && errno == EINTR);
+    if (n <= 0 && done == pid) {
+      status = WIFEXITED(raw) ? WEXITSTATUS(raw) : WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : -1;
+    }
+  }
+  ::close(report[0]);
+  ::sigaction(SIGINT, &oldInterrupt, nullptr);
+  ::sigaction(SIGQUIT, &oldQuit, nullptr);
+  // Whatever the program left on the terminal is ours to replace: the next present sends all.
+  enter();
+  return status;
 }
 
 void TerminalPort::takeSignals() {

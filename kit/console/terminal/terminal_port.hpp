@@ -17,6 +17,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "capabilities.hpp"
 #include "key_decoder.hpp"
@@ -50,7 +51,8 @@ class TerminalPort final : public Port {
   void enableMouse(bool on) override;
   void forgetPresses() override;
   bool mouseAvailable() const override { return caps_.mouse; }
-  void startProgram(const std::string& path) override;
+  void startProgram(const std::string& path, const std::vector<std::string>& arguments) override;
+  int callProgram(const std::string& path, const std::vector<std::string>& arguments) override;
 
   // The fewest rows that show the whole screen: row 25 is background only.
   static constexpr int kFewestRows = kRows - 1;

@@ -1,0 +1,14 @@
+// velmora: the suite's one command. Alone, the suite menu; with a program's name, that program.
+#include <iostream>
+
+#include "console.hpp"
+#include "launcher.hpp"
+#include "menu_program.hpp"
+#include "run_main.hpp"
+
+int main(int argc, char** argv) {
+  const menus::Launch launch = menus::readCommandLine(argc, argv, std::cout, std::cerr);
+  if (launch.status) return *launch.status;
+  if (launch.program.empty()) return con::runMain([] { menus::runMenu(menus::kSuite); });
+  return menus::startInPlace(con::executableFolder(), launch.program, launch.arguments, std::cerr);
+}
