@@ -192,7 +192,7 @@ TEST_F(StatementTest, EachFileMissingEmptyOrDamagedIsSaidSoAndTheRestStillShown)
        "THE RECORD'S NEXT ITEM SHOULD BE (ERROR 62)."},
       {"OTHRNOTE.DAT",
        "\"A\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",1,\"\",1\r\n\x1a"
-       "more",
+       "more\r\n",
        false, "OTHRNOTE.DAT IS DAMAGED AT LINE 2: "},
   };
   for (const auto& c : cases) {

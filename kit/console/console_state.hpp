@@ -16,6 +16,9 @@ struct OpenFile {
   Mode mode = Mode::Closed;
   int fd = -1;
   std::string name;
+  // A new data file opened under the scratch name (A): it takes this name in one step once its first
+  // line is on the disk; closed before that, it is dropped. Empty once it has.
+  std::string takesName;
   // Input buffer: the whole rest of a read is kept small by reading in blocks.
   std::string buffer;
   std::size_t pos = 0;
@@ -27,9 +30,6 @@ struct OpenFile {
   // The data file a scratch file is made to replace: until it does, that file is unchanged, whatever
   // becomes of this one. Empty once it has.
   std::string replaces;
-  // The scratch file takes that name itself, in one step, once its first line is on the disk (A's
-  // new data file); closed before that, it is dropped. Otherwise its owner renames it when done.
-  bool takesName = false;
 };
 
 // What a failing file operation was doing, for the fatal report on standard error.

@@ -334,14 +334,11 @@ int syncData(int fd) {
   return sys().fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
 }
 
-// Never leaves half a line behind: takes back the bytes of a line whose write failed part way. When
-// even that fails, the file is as the failure left it and the error is reported all the same.
-void cutBack(int fd, std::size_t written) {
-  if (written == 0) return;
-  struct stat st{};
-  if (sys().fstat(fd, &st) == 0 && st.st_size >= static_cast<off_t>(written)) {
-    (void)!sys().ftruncate(fd, st.st_size - static_cast<off_t>(written));
-  }
+// Never leaves half a line behind: a file whose line could not be written whole is cut back to the
+// length it had before the write, and written on from there. When even that fails, the file is as
+// the failure left it and the error is reported all the same.
+void cutBack(int fd, off_t length) {
+  if (sys().ftruncate(fd, length) == 0) (void)::lseek(fd, length, SEEK_SET);
 }
 
 // Reads more of an input file into its buffer; false at the end of the file.
@@ -425,8 +422,8 @@ Opened copyInto(int from, const std::string& path) {
 // Gives a file that is open for writing (and on the disk) another file's name in one step, and
 // makes the new name last; false with the console error raised when it could not.
 bool takeName(const OpenFile& f) {
-  const std::string operation = "giving it the name " + f.replaces;
-  if (sys().rename(f.name.c_str(), f.replaces.c_str()) != 0) {
+  const std::string operation = "giving it the name " + f.takesName;
+  if (sys().rename(f.name.c_str(), f.takesName.c_str()) != 0) {
     failWith(errno, operation, f.name);
     return false;
   }
@@ -570,7 +567,8 @@ void openForInput(int number, std::string_view name) {
 void openFreshForOutput(int number, std::string_view name, std::string_view replaces) {
   OpenFile* f = nullptr;
   if (!mayOpen(number, name, f)) return;
-  Opened o = createFresh(std::string(name));
+  const std::string path(name);
+  Opened o = createFresh(path);
   if (o.fd < 0) {
     if (replaces.empty()) return fail(o.code, "opening for output", name, o.reason);
     return failLeaving(std::string(replaces), o.code, "opening for output", name, o.reason);
@@ -650,8 +648,8 @@ void openForOutputKeepingBackup(int number, std::string_view name) {
     return failWith(error, "opening for output", scratch);
   }
   opened(*f, OpenFile::Mode::Output, o.fd, scratch);
-  f->replaces = std::string(name);
-  f->takesName = true;
+  f->takesName = std::string(name);
+  f->replaces = std::string(name);  // unchanged until the first line is on the disk
 }
 
 void keepBackup(std::string_view name) {
@@ -674,21 +672,22 @@ void writeLineBytes(int number, std::string_view bytes) {
   }
   std::string line(bytes);
   line += "\r\n";
+  // Lines only ever go at the end of the file, appended or written in order.
+  struct stat before{};
+  const bool sized = sys().fstat(f->fd, &before) == 0;
   std::size_t done = 0;
   int error = writeAll(f->fd, line.data(), line.size(), done);
   // Confirmed means on the disk: a record is synced before the form goes on.
   if (error == 0) error = syncData(f->fd);
   if (error != 0) {
-    cutBack(f->fd, done);
-    // Named as it is: a new file still under the scratch name has not replaced the data file yet,
-    // and the report says that one is unchanged.
+    if (done > 0 && sized) cutBack(f->fd, before.st_size);
     return failOn(*f, codeFor(error) == err::FileNotFound ? err::DeviceIO : codeFor(error), "writing a record",
                   reasonFor(error));
   }
-  if (f->takesName) {
+  if (!f->takesName.empty()) {
     if (!takeName(*f)) return;
-    f->name = std::exchange(f->replaces, {});
-    f->takesName = false;
+    f->name = std::exchange(f->takesName, {});
+    f->replaces.clear();
   }
   state().confirmed.clear();
 }
@@ -755,12 +754,12 @@ void closeFile(int number) {
   if (written && sys().fsync(was.fd) != 0 && errno != EINVAL) failure = errno;
   if (sys().close(was.fd) != 0 && errno != EINTR && failure == 0) failure = errno;
   if (failure != 0) {
-    return failOn(was, codeFor(failure) == err::FileNotFound ? err::DeviceIO : codeFor(failure), "closing",
-                  reasonFor(failure));
+    failOn(was, codeFor(failure) == err::FileNotFound ? err::DeviceIO : codeFor(failure), "closing",
+           reasonFor(failure));
   }
   // A replacement closed before its first line is on the disk (the program ended, or that line
   // failed) is dropped: nothing new was confirmed, so the data file stays as it was.
-  if (was.takesName) (void)sys().unlink(was.name.c_str());
+  if (!was.takesName.empty()) (void)sys().unlink(was.name.c_str());
 }
 
 void closeAll() {
@@ -788,19 +787,19 @@ void renameFile(std::string_view from, std::string_view to) {
     return fail(err::BadFileName, operation, from, "not a plain file name in the current directory");
   }
   std::string a(from), b(to);
+  // Until the rename, the file of the new name is as it was: the report says so.
+  const auto failed = [&](int error) { failLeaving(b, codeFor(error), operation, from, reasonFor(error)); };
   // What is renamed is a file this program made: opened, never through a link, so that its mode is
   // set on the file itself.
   const int fd = sys().open(a.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
   if (fd < 0) {
-    const int error = errno;
-    if (error == ELOOP) return fail(err::PathFileAccess, operation, from, "a link took its place");
-    // Until the rename, the file of the new name is as it was: the report says so.
-    return failLeaving(b, codeFor(error), operation, from, reasonFor(error));
+    if (errno == ELOOP) return failLeaving(b, err::PathFileAccess, operation, from, "a link took its place");
+    return failed(errno);
   }
   struct stat st{};
   if (sys().fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     drop(fd);
-    return fail(err::PathFileAccess, operation, from, kNotRegular);
+    return failLeaving(b, err::PathFileAccess, operation, from, kNotRegular);
   }
   // The file put in another's place keeps that one's permissions: a rewrite never changes who may
   // read the data file. A link in its place is refused as every operation refuses one.
@@ -810,17 +809,12 @@ void renameFile(std::string_view from, std::string_view to) {
     drop(fd);
     return fail(err::PathFileAccess, operation, to, kLink);
   }
-  if (there && S_ISREG(target.st_mode) &&
-      (st.st_mode & 07777) != (target.st_mode & 07777)) {
+  if (there && S_ISREG(target.st_mode) && (st.st_mode & 07777) != (target.st_mode & 07777)) {
     (void)sys().fchmod(fd, target.st_mode & 07777);
   }
   drop(fd);
-  // Until the rename, the file of the new name is as it was: the report says so.
-  if (sys().rename(a.c_str(), b.c_str()) != 0) {
-    const int error = errno;
-    return failLeaving(b, codeFor(error), operation, from, reasonFor(error));
-  }
-  if (const int error = syncDirectory(); error != 0) failWith(error, operation, from);
+  if (sys().rename(a.c_str(), b.c_str()) != 0) return failed(errno);
+  if (const int error = syncDirectory(); error != 0) failed(error);
 }
 
 void checkWritable(std::string_view dataFile, std::initializer_list<std::string_view> madeBeside) {
