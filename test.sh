@@ -16,6 +16,10 @@ for variant in plain sanitize; do
   echo "== tests ($variant)"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
+  if [ "$variant" = plain ]; then
+    echo "== clang-tidy (the programs' code)"
+    "$here/scripts/tidy.sh" "$dir"
+  fi
 done
 
 # clang with its fuzzing runtime: a one-line target must build.

@@ -86,7 +86,7 @@ char clickedLetter(int zone) {
 
 // The letter of a key, A to X, or 0 for any other key.
 char menuLetter(const std::string& key) {
-  return key.size() == 1 && key[0] >= 'A' && key[0] <= 'X' ? key[0] : 0;
+  return key.size() == 1 && key[0] >= 'A' && key[0] <= 'X' ? key[0] : '\0';
 }
 
 // Runs the menu until A; pages B to W come back to it, X ends the program.

@@ -7,7 +7,7 @@
 #                          (these without the packages they only recommend)
 set -euo pipefail
 runtime=(cmake ninja-build g++ pkg-config libncurses-dev)
-testing=(libgtest-dev libvterm-dev libbenchmark-dev)
+testing=(libgtest-dev libvterm-dev libbenchmark-dev clang-tidy)
 packaging=(dpkg-dev lintian devscripts)
 case "${1:-}" in
   run) packages=("${runtime[@]}") ;;

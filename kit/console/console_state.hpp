@@ -42,7 +42,8 @@ struct FileFailure {
   std::string unchanged;
 };
 
-struct State {
+// The check sees a name the compiler makes for the screen array's initializer, none of ours.
+struct State {  // NOLINT(bugprone-reserved-identifier)
   std::unique_ptr<Port> port;
   ErrorHandler handler;
   std::optional<Damaged> damaged;  // see takeDamaged

@@ -19,7 +19,8 @@ namespace {
 
 std::string str(const char* name) {
   char* s = tigetstr(name);
-  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
+  // (char*)-1 is how terminfo says the capability is not a string: its interface, not ours.
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};  // NOLINT(performance-no-int-to-ptr)
   return withoutPadding(s);
 }
 
@@ -118,7 +119,7 @@ Capabilities loadCapabilities(int fd, const char* term, const char* colorterm, b
     if (!utf8) {
       caps.writer.enterLineDrawing = "\x1b(0";
       caps.writer.exitLineDrawing = "\x1b(B";
-      for (char c : std::string("ajklmnqtuvwx")) caps.writer.lineDrawing[static_cast<std::size_t>(c)] = c;
+      for (char c : std::string("ajklmnqtuvwx")) caps.writer.lineDrawing[static_cast<unsigned char>(c)] = c;
     }
     caps.enterScreen = "\x1b[?1049h";
     caps.exitScreen = "\x1b[?1049l";

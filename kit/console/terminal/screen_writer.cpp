@@ -340,7 +340,7 @@ void ScreenWriter::appendGlyph(std::uint8_t ch, std::string& out) {
     return;
   }
   const NarrowGlyph n = narrowGlyph(ch);
-  const char piece = n.piece != 0 ? options_.lineDrawing[static_cast<std::size_t>(n.piece)] : 0;
+  const char piece = n.piece != 0 ? options_.lineDrawing[static_cast<unsigned char>(n.piece)] : '\0';
   const bool inSet = piece != 0 && !options_.enterLineDrawing.empty() && !options_.exitLineDrawing.empty();
   if (lineDrawingOn_ != (inSet ? 1 : 0)) {
     out += inSet ? options_.enterLineDrawing : options_.exitLineDrawing;
