@@ -26,7 +26,8 @@ const std::string kAmount = "1234567.89";
 const std::string kDescription = "GRANDFATHER CLOCK, OAK";
 
 void printBytes(const char* what, const std::vector<std::size_t>& bytes) {
-  std::printf("  %s: %.2f bytes per character on average, at most %zu; each:", what, mean(bytes), largest(bytes));
+  std::printf("  %s: %.2f bytes per character on average, at most %zu; each:", what, mean(bytes),
+              largest(bytes));
   for (std::size_t b : bytes) std::printf(" %zu", b);
   std::printf("\n");
 }
@@ -52,13 +53,16 @@ std::vector<std::size_t> lastOnes(const std::vector<std::size_t>& bytes, std::si
 }
 
 // Sends text one character at a time; the bytes until the output is quiet after each.
-bool typeInto(e2e::PtySession& s, int row, int col, const std::string& text, std::vector<std::size_t>& bytes) {
+bool typeInto(e2e::PtySession& s, int row, int col, const std::string& text,
+              std::vector<std::size_t>& bytes) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     bench::clearOfTheMinuteTurn();
     const std::size_t mark = s.mark();
     s.send(std::string(1, text[i]));
     const std::string shown = text.substr(0, i + 1);
-    if (!s.waitFor([&](const e2e::VirtualScreen& v) { return v.text(row, col, static_cast<int>(shown.size())) == shown; }))
+    if (!s.waitFor([&](const e2e::VirtualScreen& v) {
+          return v.text(row, col, static_cast<int>(shown.size())) == shown;
+        }))
       return false;
     s.settle(30ms);
     bytes.push_back(s.outputSince(mark).size());
@@ -76,7 +80,8 @@ int main() {
                 mode == con::term::ColorMode::TrueColor ? "24-bit colour" : "16 colours");
     const auto amount = lastOnes(scriptedPresents(mode, kAmount), kAmount.size());
     printBytes("category amount", amount);
-    const auto description = lastOnes(scriptedPresents(mode, sixEnters + "t" + kDescription), kDescription.size());
+    const auto description =
+        lastOnes(scriptedPresents(mode, sixEnters + "t" + kDescription), kDescription.size());
     printBytes("item description", description);
     const auto toItems = scriptedPresents(mode, sixEnters + "t");
     std::printf("  T, category screen to other-items screen: %zu bytes\n", toItems.back());
@@ -84,7 +89,8 @@ int main() {
   }
 
   const test::TempDir scratch;
-  auto session = bench::programAt(CHATTELS, scratch.path(), "MISCELLANEOUS PROPERTY", "a", "FURNITURE");
+  auto session =
+      bench::programAt(CHATTELS, scratch.path(), "MISCELLANEOUS PROPERTY", "a", "FURNITURE");
   if (!session) return 2;
   e2e::PtySession& s = *session;
   std::printf("chattels in a pseudo-terminal (TERM=xterm-256color):\n");
@@ -99,7 +105,8 @@ int main() {
   s.send("t");
   if (!s.waitForText("LIST ALL OTHER PERSONAL PROPERTY")) return 2;
   s.settle(100ms);
-  std::printf("  T, category screen to other-items screen: %zu bytes\n", s.outputSince(mark).size());
+  std::printf("  T, category screen to other-items screen: %zu bytes\n",
+              s.outputSince(mark).size());
   if (!typeInto(s, 12, 15, kDescription, description)) return 2;
   printBytes("item description", description);
   within = within && largest(amount) <= 1 && largest(description) <= 1;

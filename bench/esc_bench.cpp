@@ -29,7 +29,8 @@ Stats stats(std::vector<double> v) {
 }
 
 // Milliseconds from writing a key to the last byte of the screen that shows it, `rounds` times.
-std::vector<double> keyToScreen(e2e::PtySession& s, const std::string& key, const std::string& shown, int rounds) {
+std::vector<double> keyToScreen(e2e::PtySession& s, const std::string& key,
+                                const std::string& shown, int rounds) {
   std::vector<double> ms;
   for (int i = 0; i < rounds; ++i) {
     s.send("!");  // something else first, so that the key's arrival shows
@@ -37,7 +38,9 @@ std::vector<double> keyToScreen(e2e::PtySession& s, const std::string& key, cons
     s.settle(50ms);
     const auto sent = Clock::now();
     s.send(key);
-    if (!s.waitFor([&](const e2e::VirtualScreen& v) { return v.text(17, 7, shown.size()) == shown; })) continue;
+    if (!s.waitFor(
+            [&](const e2e::VirtualScreen& v) { return v.text(17, 7, shown.size()) == shown; }))
+      continue;
     s.settle(30ms);
     ms.push_back(std::chrono::duration<double, std::milli>(s.lastOutputAt() - sent).count());
   }

@@ -56,10 +56,12 @@ int main() {
     e2e::PtySession s(reader(colorterm));
     if (!atMenu(s)) return 1;
     const char* mode = *colorterm ? "24-bit" : "16";
-    std::printf("%s colour: title, introduction page and menu, %zu bytes in all\n", mode, s.output().size());
+    std::printf("%s colour: title, introduction page and menu, %zu bytes in all\n", mode,
+                s.output().size());
     std::printf("  key E, menu to page: %zu bytes\n", bytesFor(s, "e", "PERSONAL ASSETS"));
     std::printf("  space, page back to menu: %zu bytes\n", bytesFor(s, " ", "S E L E C T I O N"));
-    std::printf("  click on E, menu to page: %zu bytes\n", bytesFor(s, click(12, 15), "PERSONAL ASSETS"));
+    std::printf("  click on E, menu to page: %zu bytes\n",
+                bytesFor(s, click(12, 15), "PERSONAL ASSETS"));
     std::printf("  click on HIT SPACE BAR, back to menu: %zu bytes\n",
                 bytesFor(s, click(20, 25), "S E L E C T I O N"));
   }
@@ -76,10 +78,12 @@ int main() {
         const auto sent = Clock::now();
         s.send(page ? click(12, 15) : click(20, 25));
         s.waitFor([&](const e2e::VirtualScreen& v) {
-          return s.output().size() > mark && v.contains(page ? "PERSONAL ASSETS" : "S E L E C T I O N");
+          return s.output().size() > mark &&
+                 v.contains(page ? "PERSONAL ASSETS" : "S E L E C T I O N");
         });
         s.settle(50ms);
-        (page ? toPage : toMenu).push_back(std::chrono::duration<double, std::milli>(s.lastOutputAt() - sent).count());
+        (page ? toPage : toMenu)
+            .push_back(std::chrono::duration<double, std::milli>(s.lastOutputAt() - sent).count());
       }
     }
     for (auto* v : {&toPage, &toMenu}) {
@@ -95,7 +99,8 @@ int main() {
     const double before = s.cpuSeconds();
     s.pump(10s);
     const double used = s.cpuSeconds() - before;
-    std::printf("CPU while the menu waits for 10 s: %.3f s (%.2f%%, target 0.0%%)\n", used, used * 10);
+    std::printf("CPU while the menu waits for 10 s: %.3f s (%.2f%%, target 0.0%%)\n", used,
+                used * 10);
   }
   return 0;
 }

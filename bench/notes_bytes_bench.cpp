@@ -15,8 +15,8 @@
 
 #include "console.hpp"
 #include "counting_port.hpp"
-#include "pty_figures.hpp"
 #include "note_program.hpp"
+#include "pty_figures.hpp"
 #include "test_dir.hpp"
 
 namespace {
@@ -57,16 +57,19 @@ int main() {
       total += bytes[i];
     }
     const std::size_t keys = bytes.size() - 1;
-    std::printf("%s: first screen %zu bytes; %zu characters typed, %.2f bytes each on average, at most %zu\n",
-                mode == con::term::ColorMode::TrueColor ? "24-bit colour" : "16 colours", bytes[0], keys,
-                keys ? double(total) / double(keys) : 0.0, most);
+    std::printf(
+        "%s: first screen %zu bytes; %zu characters typed, %.2f bytes each on average, at most "
+        "%zu\n",
+        mode == con::term::ColorMode::TrueColor ? "24-bit colour" : "16 colours", bytes[0], keys,
+        keys ? double(total) / double(keys) : 0.0, most);
     std::printf("  per character:");
     for (std::size_t i = 1; i < bytes.size(); ++i) std::printf(" %zu", bytes[i]);
     std::printf("\n");
     within = within && most <= 8;
   }
 
-  // The real program: each character typed into the name field, the bytes until the output is quiet.
+  // The real program: each character typed into the name field, the bytes until the output is
+  // quiet.
   {
     auto session = creditorsAt(dir, "a", "NAME OF CREDITOR:");
     if (!session) return 2;
@@ -77,13 +80,17 @@ int main() {
       const std::size_t mark = s.mark();
       s.send(std::string(1, typed[i]));
       const std::string shown = typed.substr(0, i + 1);
-      if (!s.waitFor([&](const e2e::VirtualScreen& v) { return v.text(10, 30, static_cast<int>(shown.size())) == shown; }))
+      if (!s.waitFor([&](const e2e::VirtualScreen& v) {
+            return v.text(10, 30, static_cast<int>(shown.size())) == shown;
+          }))
         return 2;
       s.settle(std::chrono::milliseconds(30));
       bytes.push_back(s.outputSince(mark).size());
     }
-    std::printf("creditors in a pseudo-terminal (TERM=xterm-256color): %.2f bytes per character on average, at most %zu\n",
-                mean(bytes), largest(bytes));
+    std::printf(
+        "creditors in a pseudo-terminal (TERM=xterm-256color): %.2f bytes per character on "
+        "average, at most %zu\n",
+        mean(bytes), largest(bytes));
     std::printf("  per character:");
     for (std::size_t b : bytes) std::printf(" %zu", b);
     std::printf("\n");
@@ -95,8 +102,8 @@ int main() {
     for (int i = 0; i < 12; ++i) {
       file += "\"LENDER NUMBER " + std::to_string(i) + "\",\"" + std::to_string(100 + i) +
               " MAIN STREET\",\"SPRINGFIELD\",\"IL\",\"62701\",\"CAR\",\"AC-" + std::to_string(i) +
-              "\",\"01-15-89\"," + std::to_string(1000 * (i + 1)) + ".5,\"01-15-94\"," + std::to_string(700 * (i + 1)) +
-              "\r\n";
+              "\",\"01-15-89\"," + std::to_string(1000 * (i + 1)) + ".5,\"01-15-94\"," +
+              std::to_string(700 * (i + 1)) + "\r\n";
     }
     test::writeFile("OTHRNOTE.DAT", file);
     auto session = creditorsAt(dir, "b", "LENDER NUMBER 0");
@@ -104,7 +111,8 @@ int main() {
     e2e::PtySession& s = *session;
     const std::vector<std::size_t> bytes = bench::nextRecordBytes(s, "LENDER NUMBER ", 12);
     if (bytes.empty()) return 2;
-    std::printf("review, next note shown: %.0f bytes on average, at most %zu\n", mean(bytes), largest(bytes));
+    std::printf("review, next note shown: %.0f bytes on average, at most %zu\n", mean(bytes),
+                largest(bytes));
   }
   return within ? 0 : 1;
 }

@@ -20,13 +20,16 @@ namespace bench {
 inline void clearOfTheMinuteTurn() {
   using namespace std::chrono;
   const auto intoMinute = system_clock::now().time_since_epoch() % minutes(1);
-  if (intoMinute > seconds(57)) std::this_thread::sleep_for(minutes(1) - intoMinute + milliseconds(300));
+  if (intoMinute > seconds(57))
+    std::this_thread::sleep_for(minutes(1) - intoMinute + milliseconds(300));
 }
 
 // The program at path, started in dir, taken from its menu (known by its title) by one key to a
 // screen showing text; null when either never shows.
-inline std::unique_ptr<e2e::PtySession> programAt(const char* path, const std::filesystem::path& dir,
-                                                  const std::string& menuTitle, const std::string& menuKey,
+inline std::unique_ptr<e2e::PtySession> programAt(const char* path,
+                                                  const std::filesystem::path& dir,
+                                                  const std::string& menuTitle,
+                                                  const std::string& menuKey,
                                                   const std::string& text) {
   e2e::Launch launch(path);
   launch.cwd = dir.string();
@@ -41,7 +44,8 @@ inline std::unique_ptr<e2e::PtySession> programAt(const char* path, const std::f
 
 // In a review showing the record named prefix + "0": the bytes sent for each space bar that shows
 // the next record, prefix + "1" to prefix + (count - 1). Empty when a record never shows.
-inline std::vector<std::size_t> nextRecordBytes(e2e::PtySession& s, const std::string& prefix, int count) {
+inline std::vector<std::size_t> nextRecordBytes(e2e::PtySession& s, const std::string& prefix,
+                                                int count) {
   std::vector<std::size_t> bytes;
   for (int i = 1; i < count; ++i) {
     clearOfTheMinuteTurn();

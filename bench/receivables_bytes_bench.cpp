@@ -25,8 +25,8 @@ using bench::mean;
 const std::string kBeforeName = "i\r01-15-89\r";
 
 // The built program in a pseudo-terminal, taken from its menu by one key to a screen showing text.
-std::unique_ptr<e2e::PtySession> receivablesAt(const std::filesystem::path& dir, const char* menuKey,
-                                               const std::string& text) {
+std::unique_ptr<e2e::PtySession> receivablesAt(const std::filesystem::path& dir,
+                                               const char* menuKey, const std::string& text) {
   return bench::programAt(RECEIVABLES, dir, "ACCOUNTS, LOANS, AND NOTES", menuKey, text);
 }
 
@@ -53,24 +53,31 @@ int main() {
       receivables::enterAccounts("ENT");
     } catch (const con::ScriptEnd&) {
     }
-    // A present before every key: the one after the k-th key is present k (the first draws the form).
+    // A present before every key: the one after the k-th key is present k (the first draws the
+    // form).
     const std::vector<std::size_t> all = port->bytes;
     con::uninstall();
-    const std::vector<std::size_t> bytes(all.begin() + static_cast<long>(kBeforeName.size()) + 1, all.end());
-    std::printf("%s: first screen %zu bytes; %zu characters typed into the name, %.2f bytes each on average, at most %zu\n",
-                mode == con::term::ColorMode::TrueColor ? "24-bit colour" : "16 colours", all.front(), bytes.size(),
-                mean(bytes), largest(bytes));
+    const std::vector<std::size_t> bytes(all.begin() + static_cast<long>(kBeforeName.size()) + 1,
+                                         all.end());
+    std::printf(
+        "%s: first screen %zu bytes; %zu characters typed into the name, %.2f bytes each on "
+        "average, at most %zu\n",
+        mode == con::term::ColorMode::TrueColor ? "24-bit colour" : "16 colours", all.front(),
+        bytes.size(), mean(bytes), largest(bytes));
     printEach(bytes);
     within = within && largest(bytes) <= 1;
   }
 
-  // The real program: each character typed into the name field, the bytes until the output is quiet.
+  // The real program: each character typed into the name field, the bytes until the output is
+  // quiet.
   {
     auto session = receivablesAt(dir, "a", "I = IND or C = CO:");
     if (!session) return 2;
     e2e::PtySession& s = *session;
     s.send(kBeforeName);
-    if (!s.waitFor([](const e2e::VirtualScreen& v) { return v.text(12, 29, 41) == std::string(41, '_'); })) return 2;
+    if (!s.waitFor(
+            [](const e2e::VirtualScreen& v) { return v.text(12, 29, 41) == std::string(41, '_'); }))
+      return 2;
     s.settle(std::chrono::milliseconds(100));
     std::vector<std::size_t> bytes;
     for (std::size_t i = 0; i < typed.size(); ++i) {
@@ -78,13 +85,17 @@ int main() {
       const std::size_t mark = s.mark();
       s.send(std::string(1, typed[i]));
       const std::string shown = typed.substr(0, i + 1);
-      if (!s.waitFor([&](const e2e::VirtualScreen& v) { return v.text(12, 29, static_cast<int>(shown.size())) == shown; }))
+      if (!s.waitFor([&](const e2e::VirtualScreen& v) {
+            return v.text(12, 29, static_cast<int>(shown.size())) == shown;
+          }))
         return 2;
       s.settle(std::chrono::milliseconds(30));
       bytes.push_back(s.outputSince(mark).size());
     }
-    std::printf("receivables in a pseudo-terminal (TERM=xterm-256color): %.2f bytes per character on average, at most %zu\n",
-                mean(bytes), largest(bytes));
+    std::printf(
+        "receivables in a pseudo-terminal (TERM=xterm-256color): %.2f bytes per character on "
+        "average, at most %zu\n",
+        mean(bytes), largest(bytes));
     printEach(bytes);
     within = within && largest(bytes) <= 1;
   }
@@ -92,8 +103,9 @@ int main() {
   {
     std::ostringstream file;
     for (int i = 0; i < 12; ++i) {
-      file << '"' << (i % 2 ? "COMPANY" : "INDIVIDUAL") << "\",\"03-15-9" << i % 10 << "\",\"ACCOUNT NUMBER " << i
-           << "\",\"" << 100 + i << " MAIN STREET\",\"SPRINGFIELD\",\"IL\",\"62701\",12," << 100 * (i + 1) << ".5,"
+      file << '"' << (i % 2 ? "COMPANY" : "INDIVIDUAL") << "\",\"03-15-9" << i % 10
+           << "\",\"ACCOUNT NUMBER " << i << "\",\"" << 100 + i
+           << " MAIN STREET\",\"SPRINGFIELD\",\"IL\",\"62701\",12," << 100 * (i + 1) << ".5,"
            << 12 + i << ",0\r\n";
     }
     test::writeFile("ACCOUNTS.DAT", file.str());
@@ -102,7 +114,8 @@ int main() {
     e2e::PtySession& s = *session;
     const std::vector<std::size_t> bytes = bench::nextRecordBytes(s, "ACCOUNT NUMBER ", 12);
     if (bytes.empty()) return 2;
-    std::printf("review, next record shown: %.0f bytes on average, at most %zu\n", mean(bytes), largest(bytes));
+    std::printf("review, next record shown: %.0f bytes on average, at most %zu\n", mean(bytes),
+                largest(bytes));
   }
   return within ? 0 : 1;
 }

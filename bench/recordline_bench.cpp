@@ -13,11 +13,17 @@
 
 namespace {
 
-const std::vector<kit::Item> kRecord{
-    kit::textItem("FIRST NATIONAL CREDIT UNION"), kit::textItem("1200 ELM STREET, SUITE 4"),
-    kit::textItem("SPRINGFIELD"), kit::textItem("IL"), kit::textItem("62701"), kit::textItem("CAR"),
-    kit::textItem("ACCT-0042-77"), kit::textItem("03-15-92"), kit::doubleItem(12500.75),
-    kit::textItem("03-15-97"), kit::doubleItem(8431.2)};
+const std::vector<kit::Item> kRecord{kit::textItem("FIRST NATIONAL CREDIT UNION"),
+                                     kit::textItem("1200 ELM STREET, SUITE 4"),
+                                     kit::textItem("SPRINGFIELD"),
+                                     kit::textItem("IL"),
+                                     kit::textItem("62701"),
+                                     kit::textItem("CAR"),
+                                     kit::textItem("ACCT-0042-77"),
+                                     kit::textItem("03-15-92"),
+                                     kit::doubleItem(12500.75),
+                                     kit::textItem("03-15-97"),
+                                     kit::doubleItem(8431.2)};
 
 // A scratch directory with a console installed.
 struct Scratch {
@@ -62,8 +68,8 @@ void ReadRecords(benchmark::State& state) {
 }
 BENCHMARK(ReadRecords)->Unit(benchmark::kMillisecond);
 
-// A's whole use: a data file of records replaced (its backup kept), then 1,000 records confirmed one
-// by one, each on the disk before the next, as the entry form writes them.
+// A's whole use: a data file of records replaced (its backup kept), then 1,000 records confirmed
+// one by one, each on the disk before the next, as the entry form writes them.
 void EnterThousandRecords(benchmark::State& state) {
   Scratch scratch;
   const int n = 1000;

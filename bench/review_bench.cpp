@@ -1,7 +1,8 @@
 // The reviews of the record programs over large data files on a scripted console: time per record
-// (each kept record is written to TEMP.DAT with its own system call) and peak memory, which must not
-// grow with the file. Each program runs in a process of its own: 100 records, then 100,000 records;
-// the bench prints the figures and exits non-zero when a peak resident size grew by more than 1 MiB.
+// (each kept record is written to TEMP.DAT with its own system call) and peak memory, which must
+// not grow with the file. Each program runs in a process of its own: 100 records, then 100,000
+// records; the bench prints the figures and exits non-zero when a peak resident size grew by more
+// than 1 MiB.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,7 +28,9 @@ class KeepEveryRecordPort : public con::Port {
   void present(const con::Screen&, int, int, bool) override {}
   con::Event wait(con::Clock::time_point) override { return next(); }
   con::Event waitForever() override { return next(); }
-  con::Clock::time_point now() override { return con::Clock::time_point{} + std::chrono::hours(24 * 365 * 30); }
+  con::Clock::time_point now() override {
+    return con::Clock::time_point{} + std::chrono::hours(24 * 365 * 30);
+  }
   void beginToneGroup() override {}
   void tone(double, double) override {}
   void finishTones() override {}
@@ -63,13 +66,16 @@ struct Program {
 const Program kPrograms[] = {
     {"notes", "OTHRNOTE.DAT",
      [](std::ofstream& out, long i) {
-       out << "\"FIRST NATIONAL CREDIT UNION " << i << "\",\"1200 ELM STREET, SUITE 4\",\"SPRINGFIELD\",\"il\","
-           << "\"62701\",\"CAR\",\"ACCT-" << i << "\",\"03-15-92\",12500.75,\"03-15-97\",8431.2\r\n";
+       out << "\"FIRST NATIONAL CREDIT UNION " << i
+           << "\",\"1200 ELM STREET, SUITE 4\",\"SPRINGFIELD\",\"il\","
+           << "\"62701\",\"CAR\",\"ACCT-" << i
+           << "\",\"03-15-92\",12500.75,\"03-15-97\",8431.2\r\n";
      },
      [] { notes::reviewNotes(notes::kCreditorNotes); }},
     {"accounts", "ACCOUNTS.DAT",
      [](std::ofstream& out, long i) {
-       out << "\"COMPANY\",\"03-15-92\",\"FIRST NATIONAL CREDIT UNION " << i << "\",\"1200 ELM STREET, SUITE 4\","
+       out << "\"COMPANY\",\"03-15-92\",\"FIRST NATIONAL CREDIT UNION " << i
+           << "\",\"1200 ELM STREET, SUITE 4\","
            << "\"SPRINGFIELD\",\"il\",\"62701\",12,1250.5,36,1\r\n";
      },
      receivables::reviewAccounts},
@@ -104,8 +110,8 @@ int measure(const Program& program) {
   const long smallPeak = peakKiB();
   const double large = review(program, 100000);
   const long largePeak = peakKiB();
-  std::printf("review of 100 %s:     %8.2f us per record, peak RSS %ld KiB\n", program.records, small / 100 * 1e6,
-              smallPeak);
+  std::printf("review of 100 %s:     %8.2f us per record, peak RSS %ld KiB\n", program.records,
+              small / 100 * 1e6, smallPeak);
   std::printf("review of 100000 %s:  %8.2f us per record, peak RSS %ld KiB\n", program.records,
               large / 100000 * 1e6, largePeak);
   std::printf("peak RSS growth: %ld KiB (limit 1024 KiB)\n", largePeak - smallPeak);

@@ -45,7 +45,9 @@ class ReviewPort : public con::Port {
   }
   con::Event wait(con::Clock::time_point) override { return next(); }
   con::Event waitForever() override { return next(); }
-  con::Clock::time_point now() override { return con::Clock::time_point{} + std::chrono::hours(24 * 365 * 30); }
+  con::Clock::time_point now() override {
+    return con::Clock::time_point{} + std::chrono::hours(24 * 365 * 30);
+  }
   void beginToneGroup() override {}
   void tone(double, double) override {}
   void finishTones() override {}
@@ -72,10 +74,11 @@ class ReviewPort : public con::Port {
 };
 
 std::string noteLine(long i) {
-  return "\"FIRST NATIONAL CREDIT UNION " + std::to_string(i) + "\",\"" + std::to_string(1200 + i % 977) +
-         " ELM STREET, SUITE " + std::to_string(i % 40) + "\",\"SPRINGFIELD\",\"IL\",\"627" +
-         std::to_string(10 + i % 90) + "\",\"CAR\",\"ACCT-" + std::to_string(i) + "\",\"03-15-92\"," +
-         std::to_string(12500 + i % 5000) + ".75,\"03-15-97\"," + std::to_string(8431 + i % 3000) + ".2\r\n";
+  return "\"FIRST NATIONAL CREDIT UNION " + std::to_string(i) + "\",\"" +
+         std::to_string(1200 + i % 977) + " ELM STREET, SUITE " + std::to_string(i % 40) +
+         "\",\"SPRINGFIELD\",\"IL\",\"627" + std::to_string(10 + i % 90) + "\",\"CAR\",\"ACCT-" +
+         std::to_string(i) + "\",\"03-15-92\"," + std::to_string(12500 + i % 5000) +
+         ".75,\"03-15-97\"," + std::to_string(8431 + i % 3000) + ".2\r\n";
 }
 
 void writeNotes(long n) {
@@ -122,8 +125,8 @@ void inPty(const std::filesystem::path& dir) {
   }
   s.settle(std::chrono::milliseconds(300));
   const double used = s.cpuSeconds() - before;
-  std::printf("creditors in a pseudo-terminal, review of %ld notes: %.2f us CPU per record\n", kRecords,
-              used / static_cast<double>(kRecords - 1) * 1e6);
+  std::printf("creditors in a pseudo-terminal, review of %ld notes: %.2f us CPU per record\n",
+              kRecords, used / static_cast<double>(kRecords - 1) * 1e6);
 }
 
 }  // namespace
@@ -139,10 +142,11 @@ int main(int argc, char** argv) {
   long presents = 0;
   const double drawn = review(kRecords, true, &bytes, &presents);
   const double n = static_cast<double>(kRecords);
-  std::printf("note review of %ld records, CPU per record: %.2f us without a terminal, %.2f us with every "
-              "screen rendered; the writer %.2f us (%ld screens, %.0f bytes per record)\n",
-              kRecords, bare / n * 1e6, drawn / n * 1e6, (drawn - bare) / n * 1e6, presents,
-              static_cast<double>(bytes) / n);
+  std::printf(
+      "note review of %ld records, CPU per record: %.2f us without a terminal, %.2f us with every "
+      "screen rendered; the writer %.2f us (%ld screens, %.0f bytes per record)\n",
+      kRecords, bare / n * 1e6, drawn / n * 1e6, (drawn - bare) / n * 1e6, presents,
+      static_cast<double>(bytes) / n);
   if (argc > 1 && std::strcmp(argv[1], "--pty") == 0) inPty(scratch.path());
   return 0;
 }

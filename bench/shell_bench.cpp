@@ -40,8 +40,9 @@ int main() {
   for (const char* colorterm : {"", "truecolor"}) {
     e2e::PtySession s(shellIn(dir, colorterm));
     if (!ready(s)) return 1;
-    std::printf("first menu screen, %s colour: %zu bytes (target at most 2,100 where terminfo lists rep)\n",
-                *colorterm ? "24-bit" : "16", s.output().size());
+    std::printf(
+        "first menu screen, %s colour: %zu bytes (target at most 2,100 where terminfo lists rep)\n",
+        *colorterm ? "24-bit" : "16", s.output().size());
     bench::clearOfTheMinuteTurn();
     std::size_t mark = s.mark();
     s.send("x");
@@ -87,7 +88,8 @@ int main() {
     worst = std::max(worst, l);
     sum += l;
   }
-  std::printf("Esc at the menu to the program's answer: mean %.1f ms, worst %.1f ms (target 30 ms)\n",
-              sum / static_cast<double>(latencies.size()), worst);
+  std::printf(
+      "Esc at the menu to the program's answer: mean %.1f ms, worst %.1f ms (target 30 ms)\n",
+      sum / static_cast<double>(latencies.size()), worst);
   return 0;
 }

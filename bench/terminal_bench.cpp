@@ -6,8 +6,8 @@
 //
 //   terminal_bench [--idle-seconds N]
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -56,7 +56,8 @@ std::vector<double> keyLatency(e2e::PtySession& s, const std::string& key, const
     s.settle(50ms);
     auto sent = Clock::now();
     s.send(key);
-    if (!s.waitFor([&](const e2e::VirtualScreen& v) { return v.text(17, 7, shown.size()) == shown; })) {
+    if (!s.waitFor(
+            [&](const e2e::VirtualScreen& v) { return v.text(17, 7, shown.size()) == shown; })) {
       continue;
     }
     ms.push_back(std::chrono::duration<double, std::milli>(s.lastOutputAt() - sent).count());
@@ -81,8 +82,8 @@ int moveBytes(int fromRow, int fromCol, int row, int col) {
 
 // The fewest bytes that draw a screen row by row from a cleared one, as a yardstick for the
 // writer: the clear (in the best background), then each run of one glyph in one colour that the
-// clear did not already draw, its glyph (repeated with rep where it is one byte and that is shorter), the shortest
-// colour change before it and the shortest move to it.
+// clear did not already draw, its glyph (repeated with rep where it is one byte and that is
+// shorter), the shortest colour change before it and the shortest move to it.
 std::size_t floorBytes(const con::Screen& s, bool repeat) {
   auto digits = [](int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; };
   auto csi = [&](int n) { return 3 + (n == 1 ? 0 : digits(n)); };
@@ -105,11 +106,12 @@ std::size_t floorBytes(const con::Screen& s, bool repeat) {
           continue;
         }
         int n = 1;
-        while (c + n < con::kCols &&
-               (blank(cell) ? blank(s[r][c + n]) && s[r][c + n].bg == cell.bg : s[r][c + n] == cell)) {
+        while (c + n < con::kCols && (blank(cell) ? blank(s[r][c + n]) && s[r][c + n].bg == cell.bg
+                                                  : s[r][c + n] == cell)) {
           ++n;
         }
-        if (row != r + 1 || col != c + 1) bytes += static_cast<std::size_t>(moveBytes(row, col, r + 1, c + 1));
+        if (row != r + 1 || col != c + 1)
+          bytes += static_cast<std::size_t>(moveBytes(row, col, r + 1, c + 1));
         int changes = 0;
         if (!blank(cell) && (cell.fg & 15) != fg) changes += 2;
         if ((cell.bg & 7) != bg) changes += 2;
@@ -122,7 +124,8 @@ std::size_t floorBytes(const con::Screen& s, bool repeat) {
         bg = cell.bg & 7;
         int g = glyphBytes(cell);
         // Only a glyph of one byte is counted as repeated: no terminal repeats more reliably.
-        bytes += static_cast<std::size_t>(repeat && n > 1 && g == 1 ? std::min(n * g, g + csi(n - 1)) : n * g);
+        bytes += static_cast<std::size_t>(
+            repeat && n > 1 && g == 1 ? std::min(n * g, g + csi(n - 1)) : n * g);
         row = r + 1;
         col = std::min(c + n + 1, con::kCols);  // autowrap off: the cursor stays on the last column
         c += n;
@@ -147,19 +150,22 @@ int main(int argc, char** argv) {
     std::printf("  console demo, %-14s %6zu\n", mode, firstScreenBytes(CONSOLE_DEMO, ct, "q quit"));
   }
 
-  std::printf("Screen writer alone, every screen picture, 16 colours, bytes: the writer (no repeat),\n"
-              "the row-by-row floor with one-byte repeats (target: within 3%% of the floor):\n");
-  for (const char* name : {"chattels-menu", "creditors-menu", "lenders-menu", "receivables-menu",
-                           "chattels-work", "creditors-work", "lenders-work", "receivables-work",
-                           "creditors-entry-form", "lenders-entry-form", "creditors-review",
-                           "lenders-review", "guidebook-title", "guidebook-menu", "guidebook-page"}) {
+  std::printf(
+      "Screen writer alone, every screen picture, 16 colours, bytes: the writer (no repeat),\n"
+      "the row-by-row floor with one-byte repeats (target: within 3%% of the floor):\n");
+  for (const char* name :
+       {"chattels-menu", "creditors-menu", "lenders-menu", "receivables-menu", "chattels-work",
+        "creditors-work", "lenders-work", "receivables-work", "creditors-entry-form",
+        "lenders-entry-form", "creditors-review", "lenders-review", "guidebook-title",
+        "guidebook-menu", "guidebook-page"}) {
     auto s = test::goldenScreen(name);
     if (!s) continue;
     const std::size_t bytes = con::term::ScreenWriter().render(*s, 1, 1, false).size();
     const std::size_t floor = floorBytes(*s, true);
     const bool met = bytes * 100 <= floor * 103;
     std::printf("  %-22s %6zu %6zu  %+5.1f%%  %s\n", name, bytes, floor,
-                100.0 * (static_cast<double>(bytes) / static_cast<double>(floor) - 1), met ? "met" : "MISSED");
+                100.0 * (static_cast<double>(bytes) / static_cast<double>(floor) - 1),
+                met ? "met" : "MISSED");
   }
   std::printf("  creditors-menu, 24-bit and 8 colours; narrow (a locale without UTF-8):");
   if (auto s = test::goldenScreen("creditors-menu")) {
@@ -196,8 +202,8 @@ int main(int argc, char** argv) {
   Stats esc = stats(keyLatency(s, "\x1b", "1B", 20));
   Stats plain = stats(keyLatency(s, "x", "78", 20));
   std::printf("Key to screen through the pty, ms (min / median / max):\n");
-  std::printf("  lone Esc   %6.1f %6.1f %6.1f   (held %lld ms for a sequence's next byte)\n", esc.min,
-              esc.median, esc.max,
+  std::printf("  lone Esc   %6.1f %6.1f %6.1f   (held %lld ms for a sequence's next byte)\n",
+              esc.min, esc.median, esc.max,
               static_cast<long long>(con::term::KeyDecoder::kEscTimeout.count()));
   std::printf("  plain key  %6.1f %6.1f %6.1f\n", plain.min, plain.median, plain.max);
 

@@ -1,5 +1,6 @@
-// The built `chattels` in a pseudo-terminal: keys as a terminal sends them, the screen as a terminal
-// emulator shows it, MISC.DAT compared byte for byte, and the program killed between T and F.
+// The built `chattels` in a pseudo-terminal: keys as a terminal sends them, the screen as a
+// terminal emulator shows it, MISC.DAT compared byte for byte, and the program killed between T and
+// F.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -51,7 +52,8 @@ TEST_F(ChattelsEndToEnd, AUsersSessionEntersReviewsAndLeavesThroughTheFatalRepor
   s.send("f");
   expectText(s, "A  - ENTER INFORMATION");
   EXPECT_EQ(file("MISC.DAT"),
-            "1250.75,0,2000,12.3,0,300\r\n\"STAMPS, COINS\",250,\"Boat\",99.5,\"\",0,\"\",0,\"\",0,3912.55\r\n");
+            "1250.75,0,2000,12.3,0,300\r\n\"STAMPS, "
+            "COINS\",250,\"Boat\",99.5,\"\",0,\"\",0,\"\",0,3912.55\r\n");
 
   // Review: correct the second category, move on, rename the second item, leave with Esc.
   s.send("b");
@@ -72,7 +74,8 @@ TEST_F(ChattelsEndToEnd, AUsersSessionEntersReviewsAndLeavesThroughTheFatalRepor
   s.send("\x1b");
   expectText(s, "A  - ENTER INFORMATION");
   EXPECT_EQ(file("MISC.DAT"),
-            "1250.75,40,2000,12.3,0,300\r\n\"STAMPS, COINS\",250,\"SAILBOAT\",99.5,\"\",0,\"\",0,\"\",0,3952.55\r\n");
+            "1250.75,40,2000,12.3,0,300\r\n\"STAMPS, "
+            "COINS\",250,\"SAILBOAT\",99.5,\"\",0,\"\",0,\"\",0,3952.55\r\n");
   EXPECT_FALSE(exists("TEMP.DAT"));
 
   // Esc in the menu: the parent program is not there, and chattels reports it.

@@ -1,6 +1,6 @@
 // Whole-screen pictures (character and colours of every cell) of the property statement's two
-// screens in the entry and in the review, kept in tests/golden. To change one deliberately, run with
-// VELMORA_UPDATE_GOLDEN=1 and review the difference of the text files.
+// screens in the entry and in the review, kept in tests/golden. To change one deliberately, run
+// with VELMORA_UPDATE_GOLDEN=1 and review the difference of the text files.
 #include <gtest/gtest.h>
 
 #include "chattels_scenario.hpp"

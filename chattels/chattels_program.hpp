@@ -2,8 +2,8 @@
 // entry mode) and the property review.
 #pragma once
 
-#include "ent_misc.hpp"
 #include "chattels_texts.hpp"
+#include "ent_misc.hpp"
 #include "rev_misc.hpp"
 #include "shell.hpp"
 

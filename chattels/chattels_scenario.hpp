@@ -20,7 +20,8 @@ using TypedItems = std::array<std::string, 10>;
 // A statement typed the way people type: a dollar sign and commas, cents, a description with
 // commas, items left blank.
 inline const TypedCategories kHome{"$1,500", "", "2000", "300.25", "", "0"};
-inline const TypedItems kHomeItems{"STAMP COLLECTION, 1920-1950", "250", "boat", "1,200.5", "", "", "", "", "", ""};
+inline const TypedItems kHomeItems{
+    "STAMP COLLECTION, 1920-1950", "250", "boat", "1,200.5", "", "", "", "", "", ""};
 inline const std::string kHomeFile =
     "1500,0,2000,300.25,0,0\r\n"
     "\"STAMP COLLECTION, 1920-1950\",250,\"boat\",1200.5,\"\",0,\"\",0,\"\",0,5250.75\r\n";

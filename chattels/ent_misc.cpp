@@ -21,8 +21,10 @@ using kit::layout::kWorkTop;
 
 const std::string kBlankRow(kit::layout::kWorkWidth, ' ');
 
-// Shows the bar with the prompt tone until the bar's key; correction mode over the screen's form on C.
-void promptUntil(std::string_view bar, std::string_view key, const forms::Form& form, forms::Values& values) {
+// Shows the bar with the prompt tone until the bar's key; correction mode over the screen's form on
+// C.
+void promptUntil(std::string_view bar, std::string_view key, const forms::Form& form,
+                 forms::Values& values) {
   forms::waitAtPrompt({.bar = bar, .tone = true, .leaving = {key}}, form, values);
 }
 

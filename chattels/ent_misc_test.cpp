@@ -33,7 +33,8 @@ TEST_F(Entry, AStatementWithNothingTypedIsWrittenInFull) {
 
 TEST_F(Entry, AmountsKeepTheirCentsInTheFileAndTotalAndShowRounded) {
   const TypedCategories typed{"$1,250.75", "12.3.4", "", "abc", "-20", "12345678"};
-  const std::string shown[] = {"$    1,251", "$       12", "$        0", "$        0", "$       20", "$%12,345,678"};
+  const std::string shown[] = {"$    1,251", "$       12", "$        0",
+                               "$        0", "$       20", "$%12,345,678"};
   start();
   port->keys("a");
   type(typed);
@@ -59,7 +60,8 @@ TEST_F(Entry, AmountsKeepTheirCentsInTheFileAndTotalAndShowRounded) {
 }
 
 TEST_F(Entry, DescriptionsAreStoredWholeAndTheAmountCoversWhatReachesItsColumn) {
-  const std::string longOne = "ANTIQUE CLOCKS, TWO; A BRASS TELESCOPE, 1890 (RESTORED)";  // 55 characters
+  const std::string longOne =
+      "ANTIQUE CLOCKS, TWO; A BRASS TELESCOPE, 1890 (RESTORED)";  // 55 characters
   start();
   port->keys("a");
   type(kNothing);
@@ -78,7 +80,9 @@ TEST_F(Entry, DescriptionsAreStoredWholeAndTheAmountCoversWhatReachesItsColumn) 
   type(TypedItems{longOne, "75", "lower case, kept", "1"});
   port->keys("f");
   EXPECT_TRUE(runChattels().scriptRanOut());
-  EXPECT_EQ(test::readFile("MISC.DAT"), "0,0,0,0,0,0\r\n\"" + longOne + "\",75,\"lower case, kept\",1,\"\",0,\"\",0,\"\",0,76\r\n");
+  EXPECT_EQ(
+      test::readFile("MISC.DAT"),
+      "0,0,0,0,0,0\r\n\"" + longOne + "\",75,\"lower case, kept\",1,\"\",0,\"\",0,\"\",0,76\r\n");
 }
 
 TEST_F(Entry, ScreensTextsAndColours) {
@@ -106,7 +110,8 @@ TEST_F(Entry, ScreensTextsAndColours) {
   EXPECT_EQ(cells(8, 23, 35), "* MISCELLANEOUS PERSONAL PROPERTY *") << "the title stays";
   EXPECT_EQ(cells(10, 12, 56), kItemsHeading);
   EXPECT_EQ(at(10, 63), (Cell{'V', 4, 0}));
-  EXPECT_EQ(cells(20, 12, 60), std::string("5.") + std::string(46, ' ') + "$" + std::string(11, ' '))
+  EXPECT_EQ(cells(20, 12, 60),
+            std::string("5.") + std::string(46, ' ') + "$" + std::string(11, ' '))
       << "nothing of the category screen is left";
   EXPECT_EQ(at(20, 60), (Cell{'$', 4, 0}));
   EXPECT_EQ(cells(12, 15, 43), kDescriptionTemplate);
@@ -147,7 +152,8 @@ TEST_F(Entry, MiscDatKeepsTheOldStatementUntilFFinishesTheNewOne) {
   type(TypedItems{"CAR", "9"});
   port->keys("f");
   EXPECT_TRUE(runChattels().scriptRanOut());
-  EXPECT_EQ(test::readFile("MISC.DAT"), "7,0,0,0,0,8\r\n\"CAR\",9,\"\",0,\"\",0,\"\",0,\"\",0,24\r\n");
+  EXPECT_EQ(test::readFile("MISC.DAT"),
+            "7,0,0,0,0,8\r\n\"CAR\",9,\"\",0,\"\",0,\"\",0,\"\",0,24\r\n");
   EXPECT_FALSE(fs::exists("TEMP.DAT"));
   EXPECT_EQ(test::readFile("MISC.BAK"), kHomeFile);
 }
@@ -163,8 +169,11 @@ TEST_F(Entry, CorrectionModeVisitsEveryFieldOfTheScreenOnShow) {
     std::size_t promptTones;  // the screens' prompts and correction mode
   } screens[] = {
       {"categories", "a" + std::string(6, '\r'), &kCategoryForm, {11, 11, 11, 11, 11, 11}, 2},
-      {"other items", "a" + std::string(6, '\r') + "t" + std::string(10, '\r'), &kItemsForm,
-       {11, 59, 11, 59, 11, 59, 11, 59, 11, 59}, 3},
+      {"other items",
+       "a" + std::string(6, '\r') + "t" + std::string(10, '\r'),
+       &kItemsForm,
+       {11, 59, 11, 59, 11, 59, 11, 59, 11, 59},
+       3},
   };
   for (const Screen& s : screens) {
     for (std::size_t stop = 0; stop < s.columns.size(); ++stop) {
@@ -224,7 +233,8 @@ TEST_F(Entry, AtACorrectionStopEveryKeyButEnterMovesOnAndChangesNothing) {
   toPrompt();
   port->keys("c").key(con::key::Esc).keys(" x").key(con::key::F(1)).key(con::key::Up).keys("T");
   EXPECT_TRUE(runChattels().scriptRanOut());
-  EXPECT_EQ(test::picture(con::screen()), before) << "T at the sixth stop moved on; the bar is back";
+  EXPECT_EQ(test::picture(con::screen()), before)
+      << "T at the sixth stop moved on; the bar is back";
   EXPECT_EQ(port->tones, test::concat({test::kPromptTone, test::kPromptTone, test::kPromptTone}));
   EXPECT_FALSE(fs::exists("TEMP.DAT")) << "the T passed a field; it did not leave the screen";
 }
@@ -232,7 +242,7 @@ TEST_F(Entry, AtACorrectionStopEveryKeyButEnterMovesOnAndChangesNothing) {
 TEST_F(Entry, KeysThePromptsDoNotListSoundTheTuneAndChangeNothing) {
   struct Prompt {
     std::string name;
-    std::string keys;  // from the menu to the prompt
+    std::string keys;         // from the menu to the prompt
     std::string wrongLetter;  // the other prompt's letter
   } prompts[] = {
       {"category prompt", "a" + std::string(6, '\r'), "f"},
@@ -253,7 +263,8 @@ TEST_F(Entry, KeysThePromptsDoNotListSoundTheTuneAndChangeNothing) {
     std::vector<test::Tone> tones = port->tones;
     ASSERT_GE(tones.size(), 7u * 7u);
     EXPECT_EQ(std::vector<test::Tone>(tones.end() - 7, tones.end()), test::kWrongKeyTune);
-    EXPECT_EQ(tones.size() - 7u * 7u, p.name == "category prompt" ? 1u : 2u) << "only the prompt tones besides";
+    EXPECT_EQ(tones.size() - 7u * 7u, p.name == "category prompt" ? 1u : 2u)
+        << "only the prompt tones besides";
     EXPECT_FALSE(fs::exists("MISC.DAT"));
   }
 }
@@ -267,7 +278,8 @@ TEST_F(Entry, ADoubleQuoteCannotBeTypedIntoADescription) {
   port->keys("f");
   EXPECT_TRUE(runChattels().scriptRanOut());
   EXPECT_EQ(port->bells, 2);
-  EXPECT_EQ(test::readFile("MISC.DAT"), "0,0,0,0,0,0\r\n\"THE BIG ONE\",3,\"\",0,\"\",0,\"\",0,\"\",0,3\r\n");
+  EXPECT_EQ(test::readFile("MISC.DAT"),
+            "0,0,0,0,0,0\r\n\"THE BIG ONE\",3,\"\",0,\"\",0,\"\",0,\"\",0,3\r\n");
 }
 
 TEST_F(Entry, AScratchFileThatCannotBeCreatedEndsInTheFatalReportWithMiscDatUnchanged) {

@@ -34,17 +34,22 @@ TEST_F(HostileFiles, EndInTheFatalReportAtOnceOrLeaveAWholeStatement) {
   } cases[] = {
       {"a FIFO, reviewed", [] { ::mkfifo("MISC.DAT", 0600); }, "b", "75", "fifo", "missing"},
       // A finds out before the first field: nothing is typed, nothing is written.
-      {"a FIFO, replaced by A", [] { ::mkfifo("MISC.DAT", 0600); }, kEntry, "75", "fifo", "missing"},
-      {"a directory, reviewed", [] { fs::create_directory("MISC.DAT"); }, "b", "75", "directory", "missing"},
-      {"a directory, replaced by A", [] { fs::create_directory("MISC.DAT"); }, kEntry, "75", "directory",
+      {"a FIFO, replaced by A", [] { ::mkfifo("MISC.DAT", 0600); }, kEntry, "75", "fifo",
        "missing"},
-      {"a link to /dev/zero, reviewed", [] { fs::create_symlink("/dev/zero", "MISC.DAT"); }, "b", "75",
-       "link to /dev/zero", "missing"},
+      {"a directory, reviewed", [] { fs::create_directory("MISC.DAT"); }, "b", "75", "directory",
+       "missing"},
+      {"a directory, replaced by A", [] { fs::create_directory("MISC.DAT"); }, kEntry, "75",
+       "directory", "missing"},
+      {"a link to /dev/zero, reviewed", [] { fs::create_symlink("/dev/zero", "MISC.DAT"); }, "b",
+       "75", "link to /dev/zero", "missing"},
       // A link is refused even to a regular file, by the entry and the review alike.
-      {"a link to a regular file, reviewed", linkElsewhere, "b", "75", "link to ELSEWHERE", "missing"},
-      {"a link to a regular file, replaced by A", linkElsewhere, kEntry, "75", "link to ELSEWHERE", kEmptyFile},
-      {"a number longer than any item", [] { test::writeFile("MISC.DAT", std::string(40000, '1') + "\r\n"); }, "b",
-       "23", std::string(40000, '1') + "\r\n", "missing"},
+      {"a link to a regular file, reviewed", linkElsewhere, "b", "75", "link to ELSEWHERE",
+       "missing"},
+      {"a link to a regular file, replaced by A", linkElsewhere, kEntry, "75", "link to ELSEWHERE",
+       kEmptyFile},
+      {"a number longer than any item",
+       [] { test::writeFile("MISC.DAT", std::string(40000, '1') + "\r\n"); }, "b", "23",
+       std::string(40000, '1') + "\r\n", "missing"},
       {"a scratch file that is a link to MISC.DAT",
        [] {
          test::writeFile("MISC.DAT", kHomeFile);
@@ -72,7 +77,8 @@ TEST_F(HostileFiles, EndInTheFatalReportAtOnceOrLeaveAWholeStatement) {
     port->keys(c.keys);
     test::RunEnd end = runChattels();
     EXPECT_EQ(reportedCode(), c.code);
-    EXPECT_EQ(end.ended, !c.code.empty()) << "the report ends the program; otherwise the script ran out";
+    EXPECT_EQ(end.ended, !c.code.empty())
+        << "the report ends the program; otherwise the script ran out";
     EXPECT_EQ(test::describe("MISC.DAT"), c.data);
     EXPECT_EQ(test::describe("TEMP.DAT"), c.scratch);
     EXPECT_FALSE(fs::exists("MISC.BAK"));

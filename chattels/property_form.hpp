@@ -27,7 +27,8 @@ inline constexpr forms::Form kCategoryForm{kCategoryFields, forms::AmountReader:
 // The category screen's second label on every row: the "$" the money template lands on.
 inline constexpr int kDollarColumn = 60;
 
-inline constexpr std::string_view kDescriptionTemplate = "___________________________________________";
+inline constexpr std::string_view kDescriptionTemplate =
+    "___________________________________________";
 
 // Other item i stands on row 10 + 2i: its description, typed from column 15, and its amount. The
 // grand total ends the items line but is never typed or shown (row 0), only computed.
@@ -48,21 +49,24 @@ inline constexpr forms::Form kItemsForm{kItemFields, forms::AmountReader::Line};
 inline constexpr std::size_t kItemCount = 5;
 inline constexpr std::size_t kGrandTotal = 10;  // index of the grand total in the items record
 
-inline constexpr forms::TitleBar kTitleBar{"*                                 *", 23, "MISCELLANEOUS PERSONAL PROPERTY",
-                                           25};
+inline constexpr forms::TitleBar kTitleBar{"*                                 *", 23,
+                                           "MISCELLANEOUS PERSONAL PROPERTY", 25};
 
 // The entry's bars.
 inline constexpr std::string_view kCategoryBar =
     "   C = CORRECT INFORMATION                  T = TO CONTINUE   ";
-inline constexpr std::string_view kItemsBar = "   C = CORRECT INFORMATION                F = FINISHED HERE   ";
+inline constexpr std::string_view kItemsBar =
+    "   C = CORRECT INFORMATION                F = FINISHED HERE   ";
 // The review's bars; the first is the record reviews' bar after a change.
 inline constexpr std::string_view kReviewCategoryBar = forms::kAfterChangeBar;
 inline constexpr std::string_view kReviewItemsBar =
     "   C = CORRECT INFORMATION             ESC = RETURN TO MENU   ";
 
 // The other-items screen's heading on row 10: the entry's in red, the review's in white.
-inline constexpr std::string_view kItemsHeading = "LIST ALL OTHER PERSONAL PROPERTY BELOW (1-5)       VALUE";
-inline constexpr std::string_view kReviewItemsHeading = "   ALL OTHER PERSONAL PROPERTY                     VALUE";
+inline constexpr std::string_view kItemsHeading =
+    "LIST ALL OTHER PERSONAL PROPERTY BELOW (1-5)       VALUE";
+inline constexpr std::string_view kReviewItemsHeading =
+    "   ALL OTHER PERSONAL PROPERTY                     VALUE";
 
 // The category labels, each with its "$" at column 60, in 4 on 0.
 void drawCategoryLabels();

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "backdrops.hpp"
+#include "chattels_texts.hpp"
 #include "colors.hpp"
 #include "console.hpp"
 #include "layout.hpp"
-#include "chattels_texts.hpp"
 #include "property_form.hpp"
 #include "record_file.hpp"
 #include "shell.hpp"
@@ -29,7 +29,8 @@ void showItems(const forms::Values& items) {
     const forms::Field& description = kItemFields[2 * i];
     const forms::Field& amount = kItemFields[2 * i + 1];
     forms::put(description.row, 14, White, Black, std::string(44, ' '));
-    forms::put(description.row, description.valueColumn, Red, Black, std::get<std::string>(items[2 * i]));
+    forms::put(description.row, description.valueColumn, Red, Black,
+               std::get<std::string>(items[2 * i]));
     forms::showAmount(amount, std::get<double>(items[2 * i + 1]));
   }
 }

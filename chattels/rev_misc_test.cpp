@@ -31,7 +31,8 @@ TEST_F(Review, EveryWayOutWritesTheStatementAnewWithTheTotalRecomputed) {
       {"Esc at the category prompt moves on; Esc saves", kHomeFile, "\x1b\x1b"},
       {"a letter or an extended key moves on", kHomeFile, "x\x1b"},
       {"a wrong stored total is mended", kWrongTotal, " \x1b"},
-      {"empty lines and an end marker after the second are dropped", kHomeFile + "\r\n \r\n\x1a", " \x1b"},
+      {"empty lines and an end marker after the second are dropped", kHomeFile + "\r\n \r\n\x1a",
+       " \x1b"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -53,11 +54,13 @@ TEST_F(Review, EveryWayOutWritesTheStatementAnewWithTheTotalRecomputed) {
 }
 
 TEST_F(Review, TheCategoryScreenShowsTheStoredAmounts) {
-  test::writeFile("MISC.DAT", "1250.75,0,2000,12345678,.4,.5\r\n" + kHomeFile.substr(kHomeFile.find('\n') + 1));
+  test::writeFile("MISC.DAT",
+                  "1250.75,0,2000,12345678,.4,.5\r\n" + kHomeFile.substr(kHomeFile.find('\n') + 1));
   start();
   port->keys("b");
   EXPECT_TRUE(runChattels().scriptRanOut());
-  const std::string shown[] = {"$    1,251", "$        0", "$    2,000", "$%12,345,678", "$        0", "$        1"};
+  const std::string shown[] = {"$    1,251",   "$        0", "$    2,000",
+                               "$%12,345,678", "$        0", "$        1"};
   for (std::size_t i = 0; i < 6; ++i) {
     const forms::Field& f = kCategoryFields[i];
     EXPECT_EQ(cells(f.row, 12, 46), f.label);
@@ -75,7 +78,8 @@ TEST_F(Review, TheCategoryScreenShowsTheStoredAmounts) {
 
 TEST_F(Review, TheOtherItemsScreenShowsStoredDescriptionsInRedOverTheCategoryScreen) {
   const std::string longOne = "ANTIQUE CLOCKS, TWO; A BRASS TELESCOPE, 1890 (RESTORED)";
-  test::writeFile("MISC.DAT", "1,2,3,4,5,6\r\n\"" + longOne + "\",75,\"boat\",1200.5,\"\",0,\"\",0,\"\",0,1\r\n");
+  test::writeFile("MISC.DAT", "1,2,3,4,5,6\r\n\"" + longOne +
+                                  "\",75,\"boat\",1200.5,\"\",0,\"\",0,\"\",0,1\r\n");
   start();
   port->keys("b ");
   EXPECT_TRUE(runChattels().scriptRanOut());
@@ -105,9 +109,10 @@ TEST_F(Review, CorrectionsOnBothScreensReachTheNewFile) {
     test::writeFile("MISC.DAT", kHomeFile);
     start();
     port->keys("bc \r99.5\r    ");  // the second category
-    port->keys("c\r.5\r     ");      // the first, in a second pass
-    port->keys(" ");                   // leaves the category screen
-    port->keys("c\rNEW NAME\r" + std::string(8, ' ') + "\r7\r");  // the first description, the fifth amount
+    port->keys("c\r.5\r     ");     // the first, in a second pass
+    port->keys(" ");                // leaves the category screen
+    port->keys("c\rNEW NAME\r" + std::string(8, ' ') +
+               "\r7\r");  // the first description, the fifth amount
   };
   corrections();
   EXPECT_TRUE(runChattels().scriptRanOut());
@@ -142,8 +147,9 @@ TEST_F(Review, OnlyCAndEscAnswerTheOtherItemsPrompt) {
   port->keys(" xf\r").key(con::key::F(1));
   EXPECT_TRUE(runChattels().scriptRanOut());
   EXPECT_EQ(test::picture(con::screen()), before);
-  EXPECT_EQ(port->tones, test::concat({test::kWrongKeyTune, test::kWrongKeyTune, test::kWrongKeyTune,
-                                       test::kWrongKeyTune, test::kWrongKeyTune}));
+  EXPECT_EQ(port->tones,
+            test::concat({test::kWrongKeyTune, test::kWrongKeyTune, test::kWrongKeyTune,
+                          test::kWrongKeyTune, test::kWrongKeyTune}));
   EXPECT_EQ(test::readFile("MISC.DAT"), kHomeFile);
 }
 
@@ -161,8 +167,10 @@ TEST_F(Review, AShortOrDamagedStatementEndsInTheFatalReportWithMiscDatUnchanged)
     std::string report;  // after "MISC.DAT: reading line "
   } cases[] = {
       {"empty", "", "62", "1: no record: the file holds nothing but empty lines"},
-      {"only empty lines", "\r\n\r\n", "62", "1: no record: the file holds nothing but empty lines"},
-      {"category line cut short", "1,2,3\r\n" + items, "13", "2: a text in quotation marks where a number belongs"},
+      {"only empty lines", "\r\n\r\n", "62",
+       "1: no record: the file holds nothing but empty lines"},
+      {"category line cut short", "1,2,3\r\n" + items, "13",
+       "2: a text in quotation marks where a number belongs"},
       {"only the category line", "1,2,3,4,5,6\r\n", "62", "1: " + cutShort},
       {"items line cut short", "1,2,3,4,5,6\r\n\"A\",1,\"B\"\r\n", "62", "2: " + cutShort},
       {"a letter where an amount stands", "1,2,X,4,5,6\r\n" + items, "13", "1: not a number: X"},
@@ -184,13 +192,15 @@ TEST_F(Review, AShortOrDamagedStatementEndsInTheFatalReportWithMiscDatUnchanged)
     EXPECT_NE(end.status, 0);
     EXPECT_EQ(reportedCode(), c.code);
     EXPECT_EQ(cells(2, 1, 23), " NOTIFY KESTRAL  <---- ");
-    EXPECT_EQ(end.message, "SAVE THIS NUMBER - " + c.code + "\nNOTIFY KESTRAL\nMISC.DAT: reading line " + c.report);
+    EXPECT_EQ(end.message, "SAVE THIS NUMBER - " + c.code +
+                               "\nNOTIFY KESTRAL\nMISC.DAT: reading line " + c.report);
     EXPECT_EQ(test::readFile("MISC.DAT"), c.stored);
     EXPECT_FALSE(fs::exists("TEMP.DAT"));
   }
 }
 
-// A TEMP.DAT left by an earlier run never becomes MISC.DAT: the review starts the scratch file anew.
+// A TEMP.DAT left by an earlier run never becomes MISC.DAT: the review starts the scratch file
+// anew.
 TEST_F(Review, AStaleScratchFileIsReplacedNotRenamed) {
   test::writeFile("MISC.DAT", kHomeFile);
   test::writeFile("TEMP.DAT", "9,9,9,9,9,9\r\n\"STALE\",9,\"\",0,\"\",0,\"\",0,\"\",0,63\r\n");

@@ -34,7 +34,9 @@ void finishStatement(forms::Values& items, double categorySum, OldStatement old)
   forms::replaceDataFile(kDataFile, true);
 }
 
-forms::Values readCategoryLine() { return forms::readRecordLine(forms::kDataFileNumber, kCategoryForm); }
+forms::Values readCategoryLine() {
+  return forms::readRecordLine(forms::kDataFileNumber, kCategoryForm);
+}
 
 forms::Values readItemsLine() {
   forms::Values items = forms::readRecordLine(forms::kDataFileNumber, kItemsForm);

@@ -10,8 +10,8 @@
 
 #include <string_view>
 
-#include "forms.hpp"
 #include "chattels_texts.hpp"
+#include "forms.hpp"
 
 namespace chattels {
 

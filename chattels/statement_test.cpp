@@ -10,7 +10,17 @@ namespace chattels {
 namespace {
 
 forms::Values items(double a, double b) {
-  return {std::string("A"), a, std::string(), b, std::string(), 0.0, std::string(), 0.0, std::string(), 0.0, 0.0};
+  return {std::string("A"),
+          a,
+          std::string(),
+          b,
+          std::string(),
+          0.0,
+          std::string(),
+          0.0,
+          std::string(),
+          0.0,
+          0.0};
 }
 
 TEST(Statement, TheGrandTotalAddsTheCategorySumToTheItemSum) {

@@ -9,9 +9,10 @@
 //
 // Writing: the first record confirmed in one use opens the data file, with replace in
 // EntryMode::NewFile (openForOutputKeepingBackup: a file that holds records is kept as its .BAK)
-// and at its end (openForAppend) in EntryMode::Append; nothing on disk changes before it. In NewFile one use takes at most kEntryLimit records: the last brings up the limit box,
-// any key, every file closed, the session ends. Append has no limit. The session closes every file
-// when it ends.
+// and at its end (openForAppend) in EntryMode::Append; nothing on disk changes before it. In
+// NewFile one use takes at most kEntryLimit records: the last brings up the limit box, any key,
+// every file closed, the session ends. Append has no limit. The session closes every file when it
+// ends.
 //
 //   constexpr forms::EntryProgram kEntry{kForm, kit::kCreditors, kTitleBar, "   50 MISC NOTES   ",
 //                                        forms::kChoiceBar};

@@ -1,5 +1,6 @@
 // The entry session, once for every record program that runs on it: A replaces the data file with
-// the first confirmed record, C appends, L clears the form, the fiftieth record brings the limit box.
+// the first confirmed record, C appends, L clears the form, the fiftieth record brings the limit
+// box.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -112,8 +113,8 @@ TEST_P(EntrySession, KeysOtherThanLCFAtTheChoiceBarSoundTheTuneAndChangeNothing)
   port->key(con::key::Esc).keys("x").key(con::key::F(1)).key(con::key::Enter).keys(" ");
   EXPECT_TRUE(runProgram().scriptRanOut());
   EXPECT_EQ(test::picture(con::screen()), before);
-  EXPECT_EQ(port->tones, concat({kPromptTone, kWrongKeyTune, kWrongKeyTune, kWrongKeyTune, kWrongKeyTune,
-                                 kWrongKeyTune}));
+  EXPECT_EQ(port->tones, concat({kPromptTone, kWrongKeyTune, kWrongKeyTune, kWrongKeyTune,
+                                 kWrongKeyTune, kWrongKeyTune}));
   EXPECT_FALSE(fs::exists(p.dataFile));
 }
 
@@ -125,7 +126,8 @@ TEST_P(EntrySession, LWritesTheRecordAndClearsTheFormForTheNextKeepingTheTitleBa
   port->keys("l");
   EXPECT_TRUE(runProgram().scriptRanOut());
   EXPECT_EQ(cellsAt(p.formTitle), p.formTitle.text);
-  EXPECT_EQ(cellsAt(p.firstTemplate), p.firstTemplate.text) << "the first template of the next record";
+  EXPECT_EQ(cellsAt(p.firstTemplate), p.firstTemplate.text)
+      << "the first template of the next record";
   EXPECT_EQ(cells(12, 30, 10), std::string(10, ' ')) << "later templates come with their turn";
   EXPECT_EQ(cells(20, 60, 10), "$         ") << "amounts never show a template";
   EXPECT_EQ(test::readFile(p.dataFile), p.numberedLine(1));

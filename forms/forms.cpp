@@ -38,7 +38,8 @@ std::string readTyped(const Field& field, bool asItem) {
 }
 
 double readAmount(const Form& form, const Field& field, Pass pass) {
-  if (pass == Pass::Correction) put(field.row, field.valueColumn, kValueFg, kFieldBg, spaces(kAmountBlank));
+  if (pass == Pass::Correction)
+    put(field.row, field.valueColumn, kValueFg, kFieldBg, spaces(kAmountBlank));
   double amount = amountOf(readTyped(field, form.amountReader == AmountReader::Item));
   showAmount(field, amount);
   return amount;
@@ -72,7 +73,8 @@ Values emptyRecord(const Form& form) {
 void recompute(const Form& form, Values& values) {
   for (std::size_t i = 0; i < form.fields.size() && i < values.size(); ++i) {
     const Field& f = form.fields[i];
-    if (f.kind == Kind::Computed && f.custom && f.custom->compute) values[i] = f.custom->compute(values);
+    if (f.kind == Kind::Computed && f.custom && f.custom->compute)
+      values[i] = f.custom->compute(values);
   }
 }
 
@@ -92,23 +94,32 @@ void drawLabels(const Form& form) {
 
 Value readField(const Form& form, const Field& field, Pass pass, const Values& record) {
   switch (field.kind) {
-    case Kind::Amount: return readAmount(form, field, pass);
+    case Kind::Amount:
+      return readAmount(form, field, pass);
     case Kind::Custom:
       if (field.custom && field.custom->read) return field.custom->read(form, field, pass, record);
       break;  // a custom row without its reader is read as a text field
-    default: break;
+    default:
+      break;
   }
   put(field.row, field.valueColumn, kValueFg, kFieldBg, field.templ);
   std::string text = readTyped(field, false);
   switch (field.kind) {
-    case Kind::Text: showText(field, text); break;
+    case Kind::Text:
+      showText(field, text);
+      break;
     case Kind::Upper:
       text = upperCase(text);
       put(field.row, field.valueColumn, kValueFg, kFieldBg, text);
       break;
-    case Kind::Date: drawDateDashes(field); break;
-    case Kind::TypedOver: break;  // the typing stands over the template
-    default: showText(field, text); break;
+    case Kind::Date:
+      drawDateDashes(field);
+      break;
+    case Kind::TypedOver:
+      break;  // the typing stands over the template
+    default:
+      showText(field, text);
+      break;
   }
   return text;
 }
@@ -207,7 +218,8 @@ PromptAnswer waitAtPrompt(const PromptWait& wait, const Form& form, Values& valu
     for (;;) {
       std::string k = waitKeyUpper();
       if (k == "C") break;
-      if (wait.leaving.empty() || std::find(wait.leaving.begin(), wait.leaving.end(), k) != wait.leaving.end())
+      if (wait.leaving.empty() ||
+          std::find(wait.leaving.begin(), wait.leaving.end(), k) != wait.leaving.end())
         return {std::move(k), corrected};
       kit::wrongKeyTune();
     }

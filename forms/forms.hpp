@@ -22,12 +22,14 @@
 // stored and, for reviews, how a stored value is shown. Its reader sees the whole record.
 //
 // A computed field (Kind::Computed, with a CustomKind whose compute gives the value from the other
-// values of the record) is never typed: readRecord computes and shows it when its row comes, correction
-// mode passes it over and computes and shows every computed field again at the end of each pass, and
-// a review recomputes it for each record read (recompute). It is stored like any other field.
+// values of the record) is never typed: readRecord computes and shows it when its row comes,
+// correction mode passes it over and computes and shows every computed field again at the end of
+// each pass, and a review recomputes it for each record read (recompute). It is stored like any
+// other field.
 //
-//   double accountValue(const forms::Values& r) { return std::get<double>(r[9]) * std::get<double>(r[8]); }
-//   constexpr forms::CustomKind kAccountValue{.compute = accountValue, .stored = forms::Stored::Double};
+//   double accountValue(const forms::Values& r) { return std::get<double>(r[9]) *
+//   std::get<double>(r[8]); } constexpr forms::CustomKind kAccountValue{.compute = accountValue,
+//   .stored = forms::Stored::Double};
 //   {"ACCOUNT VALUE:   $", 20, 43, 61, "", forms::Kind::Computed, 42, &kAccountValue},
 //
 // A row with row 0 is stored but not on the screen: never drawn, typed or passed by correction mode
@@ -57,7 +59,7 @@ enum class Kind {
   Date,       // the two dashes are drawn again in red over the typed text
   Amount,     // no template; cleaned to digits and points, shown with the money template
   Custom,     // read and shown by the row's CustomKind
-  Computed,   // never typed: the row's CustomKind computes it from the record; shown as its value is
+  Computed,  // never typed: the row's CustomKind computes it from the record; shown as its value is
 };
 
 // How a field's value is kept in a record line: a quoted text, a double or a 16-bit signed integer
@@ -75,8 +77,9 @@ struct Form;
 struct Field;
 
 struct CustomKind {
-  // Writes what the kind writes before reading, reads, finishes and returns the value. record is the
-  // record on the form as it stands (fields not yet typed hold their empty value, see emptyRecord).
+  // Writes what the kind writes before reading, reads, finishes and returns the value. record is
+  // the record on the form as it stands (fields not yet typed hold their empty value, see
+  // emptyRecord).
   Value (*read)(const Form& form, const Field& field, Pass pass, const Values& record) = nullptr;
   // Shows a stored value in a review; the value may be replaced by the form it is shown in (as an
   // upper-case field's is). Null: the value is shown like a Text field's.
@@ -96,7 +99,7 @@ struct Field {
   int valueColumn = 0;     // where the template is written and typing starts
   std::string_view templ;  // underscores, "__-__-__" for a date, "" for an amount
   Kind kind = Kind::Text;
-  int markerColumn = 0;    // the correction marker's column, as a rule labelColumn - 1
+  int markerColumn = 0;  // the correction marker's column, as a rule labelColumn - 1
   // For Kind::Custom (without one the row acts as a Text field) and Kind::Computed (required).
   const CustomKind* custom = nullptr;
 };
@@ -109,14 +112,17 @@ struct Form {
   std::span<const std::size_t> fileOrder = {};
 };
 
-// How a field is stored: Amount -> Double; Custom and Computed -> their CustomKind's stored (a Custom
-// row without one: Text); every other kind -> Text.
+// How a field is stored: Amount -> Double; Custom and Computed -> their CustomKind's stored (a
+// Custom row without one: Text); every other kind -> Text.
 constexpr Stored storedAs(const Field& field) {
   switch (field.kind) {
-    case Kind::Amount: return Stored::Double;
+    case Kind::Amount:
+      return Stored::Double;
     case Kind::Custom:
-    case Kind::Computed: return field.custom ? field.custom->stored : Stored::Text;
-    default: return Stored::Text;
+    case Kind::Computed:
+      return field.custom ? field.custom->stored : Stored::Text;
+    default:
+      return Stored::Text;
   }
 }
 
@@ -139,7 +145,8 @@ void recompute(const Form& form, Values& values);
 // Computes and shows every computed field that is on the screen.
 void recomputeAndShow(const Form& form, Values& values);
 
-// --- screen writes --------------------------------------------------------------------------------
+// --- screen writes
+// --------------------------------------------------------------------------------
 
 // One write as every form makes it: place, both colours, text (the kit's, named here for forms).
 using kit::put;
@@ -147,7 +154,8 @@ using kit::put;
 // The labels of every field row, in 4 on 0.
 void drawLabels(const Form& form);
 
-// --- the field reader -----------------------------------------------------------------------------
+// --- the field reader
+// -----------------------------------------------------------------------------
 
 // Reads one field: template, line, finishing step of its kind. In correction mode an amount field
 // first blanks its typing place. record is handed to a custom kind's reader (see CustomKind).

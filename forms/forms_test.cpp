@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "console.hpp"
-#include "scripted_console.hpp"
 #include "screen_util.hpp"
+#include "scripted_console.hpp"
 #include "shell_scenario.hpp"
 #include "tones.hpp"
 
@@ -41,8 +41,12 @@ TEST(FilterChars, KeepsAllowedCharactersInOrderWithRepeats) {
   struct Case {
     std::string_view text, allowed, result;
   } cases[] = {
-      {"$1,250.50", "0123456789.", "1250.50"}, {"a1b1c1", "1", "111"}, {"", "0123456789.", ""},
-      {"letters only", "0123456789.", ""},     {"-20", "0123456789.", "20"}, {"x.y.z", ".", ".."},
+      {"$1,250.50", "0123456789.", "1250.50"},
+      {"a1b1c1", "1", "111"},
+      {"", "0123456789.", ""},
+      {"letters only", "0123456789.", ""},
+      {"-20", "0123456789.", "20"},
+      {"x.y.z", ".", ".."},
   };
   for (const Case& c : cases) EXPECT_EQ(filterChars(c.text, c.allowed), c.result) << c.text;
 }
@@ -52,10 +56,10 @@ TEST(Amounts, TypedTextGivesTheLeadingDecimalNumberOfItsDigitsAndPoints) {
     std::string_view typed;
     double amount;
   } cases[] = {
-      {"12.75", 12.75},      {"1.2.3", 1.2},   {"letters", 0},   {"", 0},
-      {"..5", 0},            {".5", 0.5},      {"12.", 12},      {"$1,250.50", 1250.5},
-      {"-1500", 1500},       {"0.1", 0.1},     {"2500.75", 2500.75},
-      {"12345678", 12345678}, {"1 000", 1000}, {"3.14.15.92", 3.14},
+      {"12.75", 12.75}, {"1.2.3", 1.2},       {"letters", 0},       {"", 0},
+      {"..5", 0},       {".5", 0.5},          {"12.", 12},          {"$1,250.50", 1250.5},
+      {"-1500", 1500},  {"0.1", 0.1},         {"2500.75", 2500.75}, {"12345678", 12345678},
+      {"1 000", 1000},  {"3.14.15.92", 3.14},
   };
   for (const Case& c : cases) EXPECT_EQ(amountOf(c.typed), c.amount) << c.typed;
 }
@@ -119,13 +123,15 @@ TEST_F(FormsTest, AmountIsCleanedShownRoundedOverTheDollarSignAndKeepsItsCents) 
       {"12345678", 12345678, "$%12,345,678"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(type(kAmount, std::string(c.typed) + "\r", Pass::Correction), Value(c.value)) << c.typed;
+    EXPECT_EQ(type(kAmount, std::string(c.typed) + "\r", Pass::Correction), Value(c.value))
+        << c.typed;
     EXPECT_EQ(cells(16, 21, static_cast<int>(c.shown.size())), c.shown) << c.typed;
   }
 }
 
 TEST_F(FormsTest, CorrectionModeOffersEveryFieldOnceAndOnlyEnterEdits) {
-  Values values{std::string("OLD NAME"), std::string("TX"), std::string("75001"), std::string("01-02-90"), 5.0};
+  Values values{std::string("OLD NAME"), std::string("TX"), std::string("75001"),
+                std::string("01-02-90"), 5.0};
   drawLabels(kForm);
   // Keys on the five fields: a letter, Esc, an arrow key, Enter with a new date, the space bar.
   port->keys("x").key(con::key::Esc).key(con::key::Up).keys("\r12/31/99\r").keys(" ");
@@ -248,7 +254,9 @@ Value readYesNo(const Form&, const Field& field, Pass pass, const Values&) {
     kit::wrongKeyTune();
   }
 }
-void showYesNo(const Field& field, Value& value) { put(field.row, field.valueColumn, 7, 0, std::get<std::string>(value)); }
+void showYesNo(const Field& field, Value& value) {
+  put(field.row, field.valueColumn, 7, 0, std::get<std::string>(value));
+}
 constexpr CustomKind kYesNo{readYesNo, showYesNo};
 constexpr Field kCustomFields[] = {
     {"PAID?", 10, 12, 20, "_", Kind::Custom, 11, &kYesNo},
@@ -275,9 +283,11 @@ TEST_F(FormsTest, FieldKindsOfAFormsOwnAreReadShownAndCorrectedThroughTheirHooks
 TEST_F(FormsTest, ShowingAStoredRecordBlanksEachPlaceAndUpperCasesTheState) {
   // Leftovers of a longer record first.
   for (int row : {10, 12, 14, 16}) put(row, 16, 7, 0, std::string(30, '#'));
-  Values values{std::string("ab"), std::string("tx"), std::string("7"), std::string("1/15/89"), 2500.75};
+  Values values{std::string("ab"), std::string("tx"), std::string("7"), std::string("1/15/89"),
+                2500.75};
   showRecord(kForm, values);
-  EXPECT_EQ(std::get<std::string>(values[kState]), "TX") << "the upper-cased value replaces the one read";
+  EXPECT_EQ(std::get<std::string>(values[kState]), "TX")
+      << "the upper-cased value replaces the one read";
   EXPECT_EQ(cells(10, 20, 11), "ab        #");
   EXPECT_EQ(cells(12, 16, 2), "TX");
   EXPECT_EQ(cells(12, 35, 6), "7    #");

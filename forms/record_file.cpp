@@ -13,7 +13,9 @@ namespace forms {
 namespace {
 
 // The table index of the field at position i of the record line.
-std::size_t fieldAt(const Form& form, std::size_t i) { return form.fileOrder.empty() ? i : form.fileOrder[i]; }
+std::size_t fieldAt(const Form& form, std::size_t i) {
+  return form.fileOrder.empty() ? i : form.fileOrder[i];
+}
 
 }  // namespace
 
@@ -26,8 +28,12 @@ bool recordItems(const Form& form, const Values& record, std::vector<kit::Item>&
     const std::size_t f = fieldAt(form, i);
     const Value& value = record.at(f);
     switch (storedAs(form.fields[f])) {
-      case Stored::Text: items.push_back(kit::textItem(std::get<std::string>(value))); break;
-      case Stored::Double: items.push_back(kit::doubleItem(std::get<double>(value))); break;
+      case Stored::Text:
+        items.push_back(kit::textItem(std::get<std::string>(value)));
+        break;
+      case Stored::Double:
+        items.push_back(kit::doubleItem(std::get<double>(value)));
+        break;
       case Stored::Integer: {
         const double rounded = std::round(std::get<double>(value));
         if (!(rounded >= -32768 && rounded <= 32767)) {
@@ -59,9 +65,15 @@ namespace {
 // The next stored value of a field, appended to values.
 void readStored(int file, const Field& field, Values& values) {
   switch (storedAs(field)) {
-    case Stored::Text: values.emplace_back(std::in_place_type<std::string>, kit::readText(file)); break;
-    case Stored::Double: values.emplace_back(kit::readDouble(file)); break;
-    case Stored::Integer: values.emplace_back(static_cast<double>(kit::readInteger(file))); break;
+    case Stored::Text:
+      values.emplace_back(std::in_place_type<std::string>, kit::readText(file));
+      break;
+    case Stored::Double:
+      values.emplace_back(kit::readDouble(file));
+      break;
+    case Stored::Integer:
+      values.emplace_back(static_cast<double>(kit::readInteger(file)));
+      break;
   }
 }
 
@@ -77,11 +89,14 @@ Values readRecordLine(int file, const Form& form) {
   // Read in file order, then put each value in its table place.
   for (std::size_t f : form.fileOrder) readStored(file, form.fields[f], record);
   Values inTableOrder(form.fields.size());
-  for (std::size_t i = 0; i < form.fileOrder.size(); ++i) inTableOrder[form.fileOrder[i]] = std::move(record[i]);
+  for (std::size_t i = 0; i < form.fileOrder.size(); ++i)
+    inTableOrder[form.fileOrder[i]] = std::move(record[i]);
   return inTableOrder;
 }
 
-void openScratchFile(std::string_view dataFile) { con::openFreshForOutput(kScratchFileNumber, kScratchFile, dataFile); }
+void openScratchFile(std::string_view dataFile) {
+  con::openFreshForOutput(kScratchFileNumber, kScratchFile, dataFile);
+}
 
 void replaceDataFile(std::string_view dataFile, bool anythingKept) {
   con::closeAll();

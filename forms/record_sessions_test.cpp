@@ -84,7 +84,8 @@ TEST_F(RecordSessions, AComputedProductIsShownAfterTypingAfterEveryCorrectionPas
   until([] { readRecord(kForm); });
   EXPECT_EQ(cells(14, 23, 10), "$      600");
   EXPECT_EQ(cells(10, 20, 3), " 12");
-  EXPECT_EQ(g_seenByCount, (Values{0.0, 0.0, 0.0, std::string(), 0.0})) << "the reader sees the record";
+  EXPECT_EQ(g_seenByCount, (Values{0.0, 0.0, 0.0, std::string(), 0.0}))
+      << "the reader sees the record";
 
   start(con::localTime(1992, 12, 10, 9, 5, 30), true);
   port->keys("12\r50\rbox\r");
@@ -145,7 +146,8 @@ TEST_F(RecordSessions, TheRecordLineFollowsTheTableInFileOrderAndReadsBackValueF
   con::closeAll();
   EXPECT_TRUE(codes.empty());
 
-  // A count beyond 16 bits is an overflow and writes nothing; the integer is rounded to the nearest.
+  // A count beyond 16 bits is an overflow and writes nothing; the integer is rounded to the
+  // nearest.
   con::openForOutput(kDataFileNumber, "ITEMS.DAT");
   writeRecordLine(kDataFileNumber, kForm, {32768.0, 1.0, 0.0, std::string("x"), 0.0});
   EXPECT_EQ(codes, std::vector<int>{con::err::Overflow});
@@ -156,7 +158,8 @@ TEST_F(RecordSessions, TheRecordLineFollowsTheTableInFileOrderAndReadsBackValueF
 
 TEST(EntryMode, OnlyEntReplacesTheDataFile) {
   EXPECT_EQ(entryModeOf("ENT"), EntryMode::NewFile);
-  for (std::string_view text : {"ADD", "ent", "", "ENTER"}) EXPECT_EQ(entryModeOf(text), EntryMode::Append) << text;
+  for (std::string_view text : {"ADD", "ent", "", "ENTER"})
+    EXPECT_EQ(entryModeOf(text), EntryMode::Append) << text;
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "backdrops.hpp"
 #include "colors.hpp"
 #include "console.hpp"
-#include "backdrops.hpp"
 #include "layout.hpp"
 #include "record_file.hpp"
 #include "recordline.hpp"
@@ -58,8 +58,8 @@ void runReview(const ReviewProgram& program) {
     if (computes) recompute(form, record);
     showRecord(form, record);
     // Every key but C and D keeps the record; after a correction pass, D keeps it too.
-    const PromptAnswer answer =
-        waitAtPrompt({.bar = program.recordBar, .afterChangeBar = program.afterChangeBar}, form, record);
+    const PromptAnswer answer = waitAtPrompt(
+        {.bar = program.recordBar, .afterChangeBar = program.afterChangeBar}, form, record);
     if (answer.key == "D" && !answer.corrected) {
       kit::deleteTone();
       continue;

@@ -3,8 +3,9 @@
 // review goes, and TEMP.DAT replaces the data file in one step when the user leaves after the last
 // record (replaceDataFile). Until then the data file is untouched.
 //
-//   open the data file (file 1); the work screen (the program's shading, the shell's clock text); title bar, labels, afterLabels hook;
-//   until the end of the records (empty lines and a final Ctrl-Z hold none): read a record by the form's table (readRecordLine), recompute its computed
+//   open the data file (file 1); the work screen (the program's shading, the shell's clock text);
+//   title bar, labels, afterLabels hook; until the end of the records (empty lines and a final
+//   Ctrl-Z hold none): read a record by the form's table (readRecordLine), recompute its computed
 //   fields, show it, the record bar; D: the delete tone, not kept; C: correction mode, the
 //   after-change bar, C again or any other key keeps it; any other key keeps it. Kept: written to
 //   TEMP.DAT, which the first kept record opens. At end of file the end-of-file bar and the prompt

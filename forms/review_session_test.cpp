@@ -25,14 +25,16 @@ TEST_P(ReviewSession, KeepsDeletesAndChangesRecordsInFileOrder) {
     std::string file;  // the data file afterwards
     std::vector<test::Tone> tones;
   } cases[] = {
-      {"D drops the second record", " d \x1b", p.numberedLine(1) + p.numberedLine(3), concat({kDeleteTones, kPromptTone})},
+      {"D drops the second record", " d \x1b", p.numberedLine(1) + p.numberedLine(3),
+       concat({kDeleteTones, kPromptTone})},
       // Esc on a record, Enter, letters: all carry the record over; only Esc at the end leaves.
       {"any other key keeps", "\x1b\rx\x1b", p.numberedLines(1, 3), kPromptTone},
       {"a change, kept by any key at the after-change bar", p.changeKeys + "q \x1b",
        p.numberedLine(1) + p.changedLine + p.numberedLine(3), concat({kPromptTone, kPromptTone})},
-      {"C at the after-change bar runs another pass", p.twoPassKeys + "   \x1b", p.twoPassLine + p.numberedLines(2, 3),
-       concat({kPromptTone, kPromptTone, kPromptTone})},
-      {"every record deleted", "ddd\x1b", "", concat({kDeleteTones, kDeleteTones, kDeleteTones, kPromptTone})},
+      {"C at the after-change bar runs another pass", p.twoPassKeys + "   \x1b",
+       p.twoPassLine + p.numberedLines(2, 3), concat({kPromptTone, kPromptTone, kPromptTone})},
+      {"every record deleted", "ddd\x1b", "",
+       concat({kDeleteTones, kDeleteTones, kDeleteTones, kPromptTone})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -59,7 +61,9 @@ TEST_P(ReviewSession, AnEmptyDataFileShowsTheLabelsAndTheEndAtOnceAndEscRemovesI
   EXPECT_EQ(port->tones, kPromptTone);
 
   start();
-  port->keys("b\x1b" "b");  // then B again: the file is gone
+  port->keys(
+      "b\x1b"
+      "b");  // then B again: the file is gone
   runProgram();
   EXPECT_FALSE(fs::exists(p.dataFile));
   EXPECT_FALSE(fs::exists("TEMP.DAT"));

@@ -49,11 +49,14 @@ struct SessionProgram {
   }
   // Correction mode's keys to reach the field at index, type over it and pass the rest.
   std::string editField(std::size_t index, const std::string& typed) const {
-    return std::string(index, ' ') + "\r" + typed + "\r" + std::string(typedFields - index - 1, ' ');
+    return std::string(index, ' ') + "\r" + typed + "\r" +
+           std::string(typedFields - index - 1, ' ');
   }
 };
 
-inline std::ostream& operator<<(std::ostream& out, const SessionProgram* p) { return out << p->name; }
+inline std::ostream& operator<<(std::ostream& out, const SessionProgram* p) {
+  return out << p->name;
+}
 
 template <class Typed>
 std::vector<std::string> typed(const Typed& record) {
@@ -120,7 +123,8 @@ inline const SessionProgram kReceivables{
 inline const SessionProgram* const kAll[] = {&kCreditors, &kLenders, &kReceivables};
 
 // A scenario over one program of the table, given as the test's parameter.
-class SessionScenario : public test::ShellScenario, public testing::WithParamInterface<const SessionProgram*> {
+class SessionScenario : public test::ShellScenario,
+                        public testing::WithParamInterface<const SessionProgram*> {
  protected:
   const SessionProgram& program() const { return *GetParam(); }
   test::RunEnd runProgram() {
@@ -128,7 +132,9 @@ class SessionScenario : public test::ShellScenario, public testing::WithParamInt
     return run(config);
   }
   void typeRecord(int n) { typeFields(program().numberedRecord(n)); }
-  std::string cellsAt(const Shown& s) const { return test::cells(s.row, s.column, static_cast<int>(s.text.size())); }
+  std::string cellsAt(const Shown& s) const {
+    return test::cells(s.row, s.column, static_cast<int>(s.text.size()));
+  }
   bool backAtMenu() const { return cellsAt(program().menuTitle) == program().menuTitle.text; }
 
   kit::ProgramConfig config;

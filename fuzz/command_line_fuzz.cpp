@@ -1,8 +1,8 @@
 // The command line every program shares, on any arguments: exactly a lone --help or --version runs
 // nothing and answers on standard output with status 0; no arguments runs the program; everything
 // else is status 2 with the usage on standard error and nothing on standard output. Whatever the
-// arguments hold, no byte a terminal would act on reaches it. The input is the arguments, each ended
-// by a zero byte.
+// arguments hold, no byte a terminal would act on reaches it. The input is the arguments, each
+// ended by a zero byte.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(out.str().starts_with(arguments[1] == "--help" ? "Usage: chattels " : "chattels "));
   } else {
     check(status == 2 && out.str().empty() && plain(err.str()));
-    check(err.str().starts_with("chattels: ") && err.str().find("\nUsage: chattels [--help | --version]\n") !=
-                                                      std::string::npos);
+    check(err.str().starts_with("chattels: ") &&
+          err.str().find("\nUsage: chattels [--help | --version]\n") != std::string::npos);
   }
   return 0;
 }

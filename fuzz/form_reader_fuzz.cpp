@@ -1,5 +1,5 @@
-// The record reader by a form's table, over a whole data file: either every byte of the file is read
-// as records (then only empty lines and a final end marker), or the reader reports the file
+// The record reader by a form's table, over a whole data file: either every byte of the file is
+// read as records (then only empty lines and a final end marker), or the reader reports the file
 // damaged, with its line. The records read, written by the form's record writer, read back to the
 // same values, and written once more give the same bytes. A form with a file order takes each field
 // from its place in the line: the same values as a form whose table lists the fields in that order.
@@ -23,15 +23,16 @@ using fuzzing::Damaged;
 
 constexpr std::size_t kOrder[] = {7, 10, 0, 9, 2, 8, 1, 3, 6, 4, 5};
 constexpr forms::Field kFieldsInFileOrder[] = {
-    receivables::kFields[7], receivables::kFields[10], receivables::kFields[0], receivables::kFields[9],
-    receivables::kFields[2], receivables::kFields[8],  receivables::kFields[1], receivables::kFields[3],
-    receivables::kFields[6], receivables::kFields[4],  receivables::kFields[5]};
+    receivables::kFields[7], receivables::kFields[10], receivables::kFields[0],
+    receivables::kFields[9], receivables::kFields[2],  receivables::kFields[8],
+    receivables::kFields[1], receivables::kFields[3],  receivables::kFields[6],
+    receivables::kFields[4], receivables::kFields[5]};
 static_assert(std::size(kOrder) == std::size(receivables::kFields));
 constexpr forms::Form kReordered{receivables::kFields, forms::AmountReader::Line, kOrder};
 constexpr forms::Form kInFileOrder{kFieldsInFileOrder, forms::AmountReader::Line};
 
-const forms::Form* const kForms[] = {&notes::kNoteForm, &receivables::kForm, &chattels::kCategoryForm,
-                                     &chattels::kItemsForm, &kReordered};
+const forms::Form* const kForms[] = {&notes::kNoteForm, &receivables::kForm,
+                                     &chattels::kCategoryForm, &chattels::kItemsForm, &kReordered};
 
 struct Read {
   std::vector<forms::Values> records;
@@ -55,10 +56,12 @@ Read readAll(const char* name, const forms::Form& form) {
 }
 
 // The records written by the form's writer; the bytes written.
-std::string writeAll(const char* name, const forms::Form& form, const std::vector<forms::Values>& records) {
+std::string writeAll(const char* name, const forms::Form& form,
+                     const std::vector<forms::Values>& records) {
   try {
     con::openFreshForOutput(forms::kScratchFileNumber, name);
-    for (const forms::Values& record : records) forms::writeRecordLine(forms::kScratchFileNumber, form, record);
+    for (const forms::Values& record : records)
+      forms::writeRecordLine(forms::kScratchFileNumber, form, record);
   } catch (const Damaged&) {
     std::abort();  // whatever was read can be written
   }
@@ -87,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kit::takeDamage();
     check(plain.error == read.error && plain.records.size() == read.records.size());
     for (std::size_t r = 0; r < read.records.size(); ++r) {
-      for (std::size_t i = 0; i < std::size(kOrder); ++i) check(read.records[r][kOrder[i]] == plain.records[r][i]);
+      for (std::size_t i = 0; i < std::size(kOrder); ++i)
+        check(read.records[r][kOrder[i]] == plain.records[r][i]);
     }
   }
 

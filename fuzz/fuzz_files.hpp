@@ -28,8 +28,8 @@ inline void check(bool holds) {
   if (!holds) std::abort();
 }
 
-// Works in a fresh directory (in memory where there is a tmpfs: every file written is synced when it
-// is closed), removed at exit with the named files in it; the scripted console installed.
+// Works in a fresh directory (in memory where there is a tmpfs: every file written is synced when
+// it is closed), removed at exit with the named files in it; the scripted console installed.
 inline void setUp(std::initializer_list<const char*> files) {
   char shm[] = "/dev/shm/velmora-fuzz-XXXXXX";
   char tmp[] = "/tmp/velmora-fuzz-XXXXXX";
@@ -56,14 +56,17 @@ inline std::string readBytes(const char* name) {
   check(f != nullptr);
   std::string bytes;
   char block[4096];
-  for (std::size_t n; (n = std::fread(block, 1, sizeof block, f.get())) > 0;) bytes.append(block, n);
+  for (std::size_t n; (n = std::fread(block, 1, sizeof block, f.get())) > 0;)
+    bytes.append(block, n);
   return bytes;
 }
 
-// Whether a Ctrl-Z stands somewhere with anything but Ctrl-Z after it: no end marker, a damaged file.
+// Whether a Ctrl-Z stands somewhere with anything but Ctrl-Z after it: no end marker, a damaged
+// file.
 inline bool markerInside(std::string_view bytes) {
   const std::size_t z = bytes.find('\x1a');
-  return z != std::string_view::npos && bytes.find_first_not_of('\x1a', z) != std::string_view::npos;
+  return z != std::string_view::npos &&
+         bytes.find_first_not_of('\x1a', z) != std::string_view::npos;
 }
 
 // After a read that stopped with console error `error` (0: none): the reader's damage names the

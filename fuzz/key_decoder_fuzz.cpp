@@ -38,9 +38,13 @@ void wellFormed(const Input& in) {
     case Input::Kind::Key:
       check(in.key.size() == 1 || (in.key.size() == 2 && in.key[0] == '\0'));
       break;
-    case Input::Kind::Mouse: check(in.press.row >= 1 && in.press.col >= 1 && in.key.empty()); break;
+    case Input::Kind::Mouse:
+      check(in.press.row >= 1 && in.press.col >= 1 && in.key.empty());
+      break;
     case Input::Kind::Refused:
-    case Input::Kind::KeyboardProtocol: check(in.key.empty()); break;
+    case Input::Kind::KeyboardProtocol:
+      check(in.key.empty());
+      break;
   }
 }
 
@@ -65,10 +69,32 @@ std::vector<Input> decode(const std::vector<std::string_view>& chunks) {
 
 // Keys as terminals send them, and the answers (those starting "\x1b[?" are answers).
 constexpr std::string_view kTokens[] = {
-    "a", "Z", "\r", "\x7f", "\xC3\xA9", "\xE2\x82\xAC", "\x1b[A", "\x1bOP", "\x1b[15~", "\x1b[25~",
-    "\x1b[27u", "\x1b[97;3u", "\x1b[99;5u", "\x1b[57376u", "\x1b[<0;10;5M", "\x1b[<0;10;5m", "\x1b[M !!",
-    "\x1bx", "\x1b\x1b[B", "\x1b",
-    "\x1b[?0u", "\x1b[?1u", "\x1b[?31u", "\x1b[?62;22c", "\x1b[?1;2c", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c",
+    "a",
+    "Z",
+    "\r",
+    "\x7f",
+    "\xC3\xA9",
+    "\xE2\x82\xAC",
+    "\x1b[A",
+    "\x1bOP",
+    "\x1b[15~",
+    "\x1b[25~",
+    "\x1b[27u",
+    "\x1b[97;3u",
+    "\x1b[99;5u",
+    "\x1b[57376u",
+    "\x1b[<0;10;5M",
+    "\x1b[<0;10;5m",
+    "\x1b[M !!",
+    "\x1bx",
+    "\x1b\x1b[B",
+    "\x1b",
+    "\x1b[?0u",
+    "\x1b[?1u",
+    "\x1b[?31u",
+    "\x1b[?62;22c",
+    "\x1b[?1;2c",
+    "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c",
 };
 
 bool isAnswer(std::string_view token) { return token.starts_with("\x1b[?"); }

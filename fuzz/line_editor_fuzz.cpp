@@ -1,10 +1,11 @@
 // The line editor behind readLine, on any keys: it gives what a plain model of its rules gives (the
-// characters it takes inserted at the cursor, Backspace and Delete removing, the moves, Esc emptying
-// the line, every other key refused with the bell), never a double quotation mark or a control
-// byte and never more than the row holds; the row shows the text in the colours current when it
-// began and the cells it left show again what was under them; nothing else on the screen changes.
-// The first three bytes give the column, the row and the colours; then each byte is a key, 0xE0 and
-// the next byte an extended key (0-7 the editor's own moves, otherwise that scan code). Enter ends.
+// characters it takes inserted at the cursor, Backspace and Delete removing, the moves, Esc
+// emptying the line, every other key refused with the bell), never a double quotation mark or a
+// control byte and never more than the row holds; the row shows the text in the colours current
+// when it began and the cells it left show again what was under them; nothing else on the screen
+// changes. The first three bytes give the column, the row and the colours; then each byte is a key,
+// 0xE0 and the next byte an extended key (0-7 the editor's own moves, otherwise that scan code).
+// Enter ends.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -76,8 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 3; i < size; ++i) {
     if (data[i] == 0xE0 && i + 1 < size) {
       const std::uint8_t scan = data[++i];
-      const std::string moves[] = {con::key::Left, con::key::Right, con::key::Home,   con::key::End,
-                                   con::key::Delete, con::key::Up,  con::key::Insert, con::key::F(1)};
+      const std::string moves[] = {con::key::Left,   con::key::Right,  con::key::Home,
+                                   con::key::End,    con::key::Delete, con::key::Up,
+                                   con::key::Insert, con::key::F(1)};
       keys.push_back(scan < 8 ? moves[scan] : con::key::extended(scan));
     } else {
       keys.emplace_back(1, static_cast<char>(data[i]));
@@ -118,8 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const int i = c - (col - 1);
       con::Cell expected = before[r][c];
       if (r == row - 1 && i >= 0 && i < static_cast<int>(typed.size())) {
-        expected = {static_cast<std::uint8_t>(typed[static_cast<std::size_t>(i)]), static_cast<std::uint8_t>(fg),
-                    static_cast<std::uint8_t>(bg)};
+        expected = {static_cast<std::uint8_t>(typed[static_cast<std::size_t>(i)]),
+                    static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)};
       }
       check(after[r][c] == expected);
     }

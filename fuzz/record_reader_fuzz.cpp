@@ -22,9 +22,15 @@ std::vector<kit::Item> readRecord(int file, const Layout& layout) {
   std::vector<kit::Item> items;
   for (kit::Item::Kind kind : layout) {
     switch (kind) {
-      case kit::Item::Kind::Text: items.push_back(kit::textItem(kit::readText(file))); break;
-      case kit::Item::Kind::Double: items.push_back(kit::doubleItem(kit::readDouble(file))); break;
-      case kit::Item::Kind::Integer: items.push_back(kit::integerItem(kit::readInteger(file))); break;
+      case kit::Item::Kind::Text:
+        items.push_back(kit::textItem(kit::readText(file)));
+        break;
+      case kit::Item::Kind::Double:
+        items.push_back(kit::doubleItem(kit::readDouble(file)));
+        break;
+      case kit::Item::Kind::Integer:
+        items.push_back(kit::integerItem(kit::readInteger(file)));
+        break;
     }
   }
   return items;
@@ -62,7 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint32_t kinds = data[1] | data[2] << 8 | data[3] << 16;
   for (std::size_t i = 0, n = 1 + data[0] % 12; i < n; ++i) {
     const unsigned k = (kinds >> (i * 2)) & 3;
-    layout.push_back(k == 1 ? kit::Item::Kind::Double : k == 2 ? kit::Item::Kind::Integer : kit::Item::Kind::Text);
+    layout.push_back(k == 1   ? kit::Item::Kind::Double
+                     : k == 2 ? kit::Item::Kind::Integer
+                              : kit::Item::Kind::Text);
   }
   const std::string_view bytes(reinterpret_cast<const char*>(data + 4), size - 4);
   fuzzing::writeBytes("IN.DAT", bytes);

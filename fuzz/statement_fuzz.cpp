@@ -75,7 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string written = fuzzing::readBytes("MISC.DAT");
   std::size_t lines = 0;
-  for (std::size_t at = written.find("\r\n"); at != std::string::npos; at = written.find("\r\n", at + 2)) ++lines;
+  for (std::size_t at = written.find("\r\n"); at != std::string::npos;
+       at = written.find("\r\n", at + 2))
+    ++lines;
   check(lines == 2 && written.ends_with("\r\n"));
 
   Statement again = readStatement();

@@ -31,13 +31,16 @@ std::string edge(char left, int inside, char middle, char right) {
 // A double-line box of `inside` columns between its sides, from row top to row bottom.
 void box(int top, int bottom, int column, int inside, int fg, int bg) {
   putLine(top, column, fg, bg, edge(kTopLeft, inside, kLine, kTopRight));
-  for (int row = top + 1; row < bottom; ++row) putLine(row, column, fg, bg, edge(kSide, inside, kBlank, kSide));
+  for (int row = top + 1; row < bottom; ++row)
+    putLine(row, column, fg, bg, edge(kSide, inside, kBlank, kSide));
   putLine(bottom, column, fg, bg, edge(kBottomLeft, inside, kLine, kBottomRight));
 }
 
 // A shade shadow one column right of a box and one row below it.
-void shadow(int fromRow, int toRow, int rightColumn, int bottomRow, int bottomFrom, int bottomLength) {
-  for (int row = fromRow; row <= toRow; ++row) putLine(row, rightColumn, Grey, Black, std::string(1, kLight));
+void shadow(int fromRow, int toRow, int rightColumn, int bottomRow, int bottomFrom,
+            int bottomLength) {
+  for (int row = fromRow; row <= toRow; ++row)
+    putLine(row, rightColumn, Grey, Black, std::string(1, kLight));
   putLine(bottomRow, bottomFrom, Grey, Black, times(bottomLength, kLight));
 }
 
@@ -79,9 +82,11 @@ void drawPageFrame() {
   con::clearScreen();
   const std::string outer = times(78, kLight);
   const std::string second = times(2, kLight) + times(74, kMedium) + times(2, kLight);
-  const std::string third = times(2, kLight) + times(2, kMedium) + times(70, kDark) + times(2, kMedium) + times(2, kLight);
-  const std::string side = times(2, kLight) + times(2, kMedium) + times(2, kDark) + times(66, kBlank) +
-                           times(2, kDark) + times(2, kMedium) + times(2, kLight);
+  const std::string third = times(2, kLight) + times(2, kMedium) + times(70, kDark) +
+                            times(2, kMedium) + times(2, kLight);
+  const std::string side = times(2, kLight) + times(2, kMedium) + times(2, kDark) +
+                           times(66, kBlank) + times(2, kDark) + times(2, kMedium) +
+                           times(2, kLight);
   putLine(2, 2, Red, Black, outer);
   putLine(3, 2, Red, Black, second);
   putLine(4, 2, Red, Black, third);

@@ -24,7 +24,8 @@ TEST_F(Drawing, PageFrameLeavesNothingOfTheScreenBefore) {
   putText(25, 1, 15, 4, std::string(80, 'X'));
   drawPageFrame();
   for (int row : {1, 24, 25}) {
-    for (int col = 1; col <= 80; ++col) ASSERT_EQ(at(row, col), (con::Cell{' ', 7, 0})) << row << "," << col;
+    for (int col = 1; col <= 80; ++col)
+      ASSERT_EQ(at(row, col), (con::Cell{' ', 7, 0})) << row << "," << col;
   }
   for (int row = 5; row <= 20; ++row) {
     for (int col = 8; col <= 73; ++col) ASSERT_EQ(at(row, col).bg, 0) << row << "," << col;

@@ -21,7 +21,8 @@ using e2e::PtySession;
 // A left-button click (press and release) as xterm reports it with SGR coordinates, and in the
 // older encoding of a byte each for button, column and row.
 std::string sgrClick(int row, int col, int button = 0) {
-  const std::string at = std::to_string(button) + ";" + std::to_string(col) + ";" + std::to_string(row);
+  const std::string at =
+      std::to_string(button) + ";" + std::to_string(col) + ";" + std::to_string(row);
   return "\x1b[<" + at + "M\x1b[<" + at + "m";
 }
 std::string olderClick(int row, int col, int button = 0) {
@@ -43,14 +44,16 @@ Launch guidebook(const std::string& term = "xterm-256color") {
   return launch;
 }
 
-bool shows(PtySession& s, const char* text) { return s.waitForText(text) && (s.settle(100ms), true); }
+bool shows(PtySession& s, const char* text) {
+  return s.waitForText(text) && (s.settle(100ms), true);
+}
 
 // The whole way by clicks, in one encoding; ends by a click on the closing screen.
 void clickThrough(PtySession& s, const std::function<std::string(int, int, int)>& click) {
   ASSERT_TRUE(shows(s, kTitlePrompt)) << s.screen().dump();
   EXPECT_NE(s.screen().mouseMode(), 0) << "reports asked for while the title waits";
-  s.send(click(22, 40, 0));  // "- OR -": nothing
-  s.send(click(22, 20, 2));  // the right button on "C = TO CONTINUE": nothing
+  s.send(click(22, 40, 0));   // "- OR -": nothing
+  s.send(click(22, 20, 2));   // the right button on "C = TO CONTINUE": nothing
   s.send(click(22, 20, 64));  // the wheel: nothing
   s.settle(150ms);
   EXPECT_TRUE(s.screen().contains(kTitlePrompt));
@@ -124,8 +127,8 @@ TEST(GuidebookEndToEnd, MouseReportingIsOffAfterEveryWayOut) {
   struct Case {
     const char* name;
     int signal;  // 0: the closing screen's key
-  } cases[] = {{"end", 0}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT},
-               {"SIGQUIT", SIGQUIT}, {"SIGSEGV", SIGSEGV}};
+  } cases[] = {{"end", 0},         {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP},
+               {"SIGINT", SIGINT}, {"SIGQUIT", SIGQUIT}, {"SIGSEGV", SIGSEGV}};
   test::TempDir dir;  // for any core file
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -10,8 +10,8 @@
 
 #include "console.hpp"
 #include "reader.hpp"
-#include "scripted_port.hpp"
 #include "screen_util.hpp"
+#include "scripted_port.hpp"
 
 namespace guide {
 

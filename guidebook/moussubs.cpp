@@ -21,7 +21,8 @@ Driver g_driver;
 int clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 std::string upper(std::string key) {
-  if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 'a' + 'A');
+  if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z')
+    key[0] = static_cast<char>(key[0] - 'a' + 'A');
   return key;
 }
 
@@ -76,7 +77,9 @@ void mousePressed(const con::MousePress& press) {
   if (!g_driver.installed || !g_driver.shown) return;
   const int x = xOf(press.col);
   const int y = yOf(press.row);
-  if (x < g_driver.smallestX || x > g_driver.largestX || y < g_driver.smallestY || y > g_driver.largestY) return;
+  if (x < g_driver.smallestX || x > g_driver.largestX || y < g_driver.smallestY ||
+      y > g_driver.largestY)
+    return;
   g_driver.x = x;
   g_driver.y = y;
   ++g_driver.last.count;

@@ -3,9 +3,9 @@
 // wait that every wait of the reader shares.
 //
 // Places are virtual coordinates, 8 units to a character cell: the cell at row r, column c is
-// x = 8 * (c - 1), y = 8 * (r - 1). The terminal draws its own pointer, so showing the pointer means
-// asking the terminal for its mouse reports, and hiding it means giving the terminal its own text
-// selection back. A press outside the pointer's ranges is out of its reach and does not count.
+// x = 8 * (c - 1), y = 8 * (r - 1). The terminal draws its own pointer, so showing the pointer
+// means asking the terminal for its mouse reports, and hiding it means giving the terminal its own
+// text selection back. A press outside the pointer's ranges is out of its reach and does not count.
 #pragma once
 
 #include <span>

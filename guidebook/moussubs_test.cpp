@@ -1,4 +1,5 @@
-// The mouse driver layer: what a press counts as, where the pointer may be, and what a reset forgets.
+// The mouse driver layer: what a press counts as, where the pointer may be, and what a reset
+// forgets.
 #include <gtest/gtest.h>
 
 #include "guidebook_scenario.hpp"

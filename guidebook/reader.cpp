@@ -34,7 +34,8 @@ void titleScreen() {
   putLine(5, 22, BrightWhite, Red, kTitleName);
   putLine(7, 22, Black, Red, kTitleSubject);
   putLine(14, 22, BrightWhite, Red, kMakerBanner[0]);
-  for (int i = 1; i < 4; ++i) putLine(15 + i, 22, Black, Red, kMakerBanner[static_cast<std::size_t>(i)]);
+  for (int i = 1; i < 4; ++i)
+    putLine(15 + i, 22, Black, Red, kMakerBanner[static_cast<std::size_t>(i)]);
   putText(22, 20, Black, White, kTitlePrompt);
 }
 

@@ -29,7 +29,8 @@ TEST_F(Reader, TitleScreenKeys) {
   port->key(con::key::Esc).key(con::key::Enter).key(con::key::F(1)).keys("q");
   EXPECT_FALSE(run());
   EXPECT_EQ(test::cells(22, 20, 42), std::string(kTitlePrompt));
-  EXPECT_EQ(port->tones, tones({kPromptTone, kWrongKeyTune, kWrongKeyTune, kWrongKeyTune, kWrongKeyTune}));
+  EXPECT_EQ(port->tones,
+            tones({kPromptTone, kWrongKeyTune, kWrongKeyTune, kWrongKeyTune, kWrongKeyTune}));
   EXPECT_TRUE(port->mouseEnabled) << "the pointer stays shown after a wrong key";
 
   start();
@@ -49,9 +50,8 @@ TEST_F(Reader, TitleScreenClicks) {
     int row, col;
     const char* leadsTo;  // "intro", "closing" or "" (nothing happens)
   } cases[] = {
-      {22, 18, "intro"},   {22, 34, "intro"},   {22, 35, ""},        {22, 46, ""},
-      {22, 47, "closing"}, {22, 61, "closing"}, {22, 62, ""},        {21, 20, ""},
-      {22, 17, ""},        {23, 50, ""},
+      {22, 18, "intro"},   {22, 34, "intro"}, {22, 35, ""}, {22, 46, ""}, {22, 47, "closing"},
+      {22, 61, "closing"}, {22, 62, ""},      {21, 20, ""}, {22, 17, ""}, {23, 50, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.col));
@@ -70,7 +70,8 @@ TEST_F(Reader, IntroductionPageLeadsToTheMenuWithItsPromptTone) {
   port->keys("c");
   EXPECT_FALSE(run());
   // No red topic title: the text begins on row 8 in white.
-  EXPECT_EQ(line(8), std::string(pageFor(' ').body[0]) + std::string(62 - pageFor(' ').body[0].size(), ' '));
+  EXPECT_EQ(line(8),
+            std::string(pageFor(' ').body[0]) + std::string(62 - pageFor(' ').body[0].size(), ' '));
   EXPECT_EQ(at(8, 10).fg, White);
   EXPECT_EQ(line(20), std::string(kPagePrompt));
 
@@ -137,9 +138,9 @@ TEST_F(Reader, EveryTopicOpensByItsLetterAndReturnsToTheMenu) {
 }
 
 TEST_F(Reader, MenuRefusesOtherKeysWithTheTune) {
-  for (const std::string& k : {con::key::Esc, con::key::Enter, std::string("1"), std::string("9"),
-                               con::key::Up, con::key::Left, con::key::F(10), std::string("y"),
-                               std::string("-")}) {
+  for (const std::string& k :
+       {con::key::Esc, con::key::Enter, std::string("1"), std::string("9"), con::key::Up,
+        con::key::Left, con::key::F(10), std::string("y"), std::string("-")}) {
     SCOPED_TRACE(k);
     startAtMenu();
     port->key(k);
@@ -155,13 +156,20 @@ TEST_F(Reader, MenuClicks) {
     int row, col;
     const char* opens;  // topic title, "" for nothing
   } cases[] = {
-      {12, 10, "PERSONAL ASSETS"},        {12, 25, "PERSONAL ASSETS"},
-      {12, 39, "PERSONAL ASSETS"},        {12, 42, "OTHER PROGRAM BENEFITS"},
-      {12, 71, "OTHER PROGRAM BENEFITS"}, {9, 20, "AVAILABLE MOUSE SUPPORT"},
-      {18, 60, "K E S T R A L"},          {12, 40, ""},
-      {12, 41, ""},                       {7, 20, ""},
-      {12, 72, ""},                       {12, 9, ""},
-      {20, 20, ""},                       {6, 30, ""},
+      {12, 10, "PERSONAL ASSETS"},
+      {12, 25, "PERSONAL ASSETS"},
+      {12, 39, "PERSONAL ASSETS"},
+      {12, 42, "OTHER PROGRAM BENEFITS"},
+      {12, 71, "OTHER PROGRAM BENEFITS"},
+      {9, 20, "AVAILABLE MOUSE SUPPORT"},
+      {18, 60, "K E S T R A L"},
+      {12, 40, ""},
+      {12, 41, ""},
+      {7, 20, ""},
+      {12, 72, ""},
+      {12, 9, ""},
+      {20, 20, ""},
+      {6, 30, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.col));
@@ -223,7 +231,8 @@ TEST_F(Reader, PageWaitKeysAndClicks) {
       {{{12, 30}}, "", ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.key + (c.clicks.empty() ? "" : " click " + std::to_string(c.clicks.back().second)));
+    SCOPED_TRACE(c.key +
+                 (c.clicks.empty() ? "" : " click " + std::to_string(c.clicks.back().second)));
     startAtMenu();
     port->keys("e");
     for (auto [row, col] : c.clicks) port->click(row, col);
@@ -300,8 +309,8 @@ TEST_F(Reader, ClosingScreenEndsOnAnyKeyOrItsClickWithAClearedScreen) {
     std::string key;
     int col;  // a click on row 22 when no key
     bool ends;
-  } cases[] = {{"q", 0, true},   {con::key::Esc, 0, true}, {"", 26, true},
-               {"", 55, true},   {"", 25, false},          {"", 56, false}};
+  } cases[] = {{"q", 0, true}, {con::key::Esc, 0, true}, {"", 26, true},
+               {"", 55, true}, {"", 25, false},          {"", 56, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key + std::to_string(c.col));
     start();

@@ -347,7 +347,8 @@ constexpr bool textsFit() {
   for (std::size_t p = 0; p < kPages.size(); ++p) {
     const Page& page = kPages[p];
     if (page.header.size() != kLineWidth) return false;
-    if (page.titleColumn != 0 && page.titleColumn - 10 + page.title.size() > kLineWidth) return false;
+    if (page.titleColumn != 0 && page.titleColumn - 10 + page.title.size() > kLineWidth)
+      return false;
     for (std::size_t i = 0; i < page.body.size(); ++i) {
       if (page.body[i].size() > kLineWidth) return false;
     }

@@ -14,7 +14,9 @@ namespace {
 class Waits : public ReaderScenario {};
 
 bool atTitle() { return test::cells(22, 20, 42) == std::string(kTitlePrompt); }
-bool atMenu() { return line(6) == "                 S E L E C T I O N    M E N U                 "; }
+bool atMenu() {
+  return line(6) == "                 S E L E C T I O N    M E N U                 ";
+}
 bool atClosingScreen() { return test::cells(22, 28, 28) == "HIT ANY KEY TO RETURN TO DOS"; }
 // The title of the n-th page of the read-all chain (0 for the first).
 std::string chainTitle(int n) {
@@ -41,12 +43,17 @@ TEST_F(Waits, KeysWithoutANameAreKeysAtEveryWait) {
   };
   const Case cases[] = {
       {"title screen", [](auto&) {}, kWrongKeyTune, atTitle},
-      {"introduction page (the menu's own tone)", [](auto& p) { p.keys("c"); }, kPromptTone, atMenu},
+      {"introduction page (the menu's own tone)", [](auto& p) { p.keys("c"); }, kPromptTone,
+       atMenu},
       {"selection menu", [](auto& p) { p.keys("c "); }, kWrongKeyTune, atMenu},
       {"page from the menu", [](auto& p) { p.keys("c e"); }, {}, atMenu},
-      {"page of the read-all chain", [](auto& p) { p.keys("c a"); }, {},
+      {"page of the read-all chain",
+       [](auto& p) { p.keys("c a"); },
+       {},
        [] { return pageTitle() == chainTitle(1); }},
-      {"final wait of the chain", [](auto& p) { p.keys("c a" + std::string(21, ' ')); }, {},
+      {"final wait of the chain",
+       [](auto& p) { p.keys("c a" + std::string(21, ' ')); },
+       {},
        atClosingScreen},
       {"closing screen", [](auto& p) { p.keys("x"); }, {}, [] { return true; }, true},
   };

@@ -18,7 +18,8 @@ using namespace con::color;
 std::string shownClock() {
   std::string text;
   const auto& row = con::screen()[layout::kClockRow - 1];
-  for (int i = 0; i < layout::kClockWidth; ++i) text += static_cast<char>(row[layout::kClockColumn - 1 + i].ch);
+  for (int i = 0; i < layout::kClockWidth; ++i)
+    text += static_cast<char>(row[layout::kClockColumn - 1 + i].ch);
   return text;
 }
 

@@ -4,8 +4,8 @@
 #include "backdrops.hpp"
 #include "console.hpp"
 #include "draw.hpp"
-#include "scripted_console.hpp"
 #include "screen_util.hpp"
+#include "scripted_console.hpp"
 #include "shell.hpp"
 
 namespace kit {
@@ -27,7 +27,8 @@ TEST_F(DrawTest, BoxFramesAreSingleOrDoubleLineAndDrawNothingOutside) {
     EXPECT_EQ(test::cells(12, 51, 1)[0], corners[1]);
     EXPECT_EQ(test::cells(18, 31, 1)[0], corners[2]);
     EXPECT_EQ(test::cells(18, 51, 1)[0], corners[3]);
-    EXPECT_EQ(test::cells(15, 31, 21), (kind == 2 ? "\xBA" : "\xB3") + std::string(19, ' ') + (kind == 2 ? "\xBA" : "\xB3"));
+    EXPECT_EQ(test::cells(15, 31, 21),
+              (kind == 2 ? "\xBA" : "\xB3") + std::string(19, ' ') + (kind == 2 ? "\xBA" : "\xB3"));
     for (int r = 1; r <= 25; ++r) {
       for (int c = 1; c <= 80; ++c) {
         bool inside = r >= 12 && r <= 18 && c >= 31 && c <= 51;

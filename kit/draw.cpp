@@ -19,14 +19,20 @@ constexpr Frame kDouble{'\xC9', '\xBB', '\xC8', '\xBC', '\xCD', '\xBA'};
 
 char shadeChar(int shade) {
   switch (shade) {
-    case 1: return '\xB2';
-    case 2: return '\xB1';
-    case 3: return '\xB0';
-    default: return '\xDB';
+    case 1:
+      return '\xB2';
+    case 2:
+      return '\xB1';
+    case 3:
+      return '\xB0';
+    default:
+      return '\xDB';
   }
 }
 
-std::string repeat(char c, int n) { return n > 0 ? std::string(static_cast<std::size_t>(n), c) : std::string(); }
+std::string repeat(char c, int n) {
+  return n > 0 ? std::string(static_cast<std::size_t>(n), c) : std::string();
+}
 
 }  // namespace
 

@@ -13,7 +13,9 @@ namespace kit {
 
 Item textItem(std::string text) { return Item{Item::Kind::Text, std::move(text), 0}; }
 Item doubleItem(double value) { return Item{Item::Kind::Double, {}, value}; }
-Item integerItem(std::int16_t value) { return Item{Item::Kind::Integer, {}, static_cast<double>(value)}; }
+Item integerItem(std::int16_t value) {
+  return Item{Item::Kind::Integer, {}, static_cast<double>(value)};
+}
 
 // --- writing ------------------------------------------------------------------------------------
 
@@ -27,7 +29,8 @@ char* putSixteenDigits(char* out, double value, bool cut) {
   // digits of the scientific form, the mantissa cut after sixteen of them, its trailing zeros and a
   // bare point dropped.
   char wide[48];
-  char* wideEnd = std::to_chars(wide, wide + sizeof wide, value, std::chars_format::scientific, 30).ptr;
+  char* wideEnd =
+      std::to_chars(wide, wide + sizeof wide, value, std::chars_format::scientific, 30).ptr;
   char* exponent = std::find(wide, wideEnd, 'e');
   char* mantissaEnd = wide + (wide[0] == '-' ? 1 : 0) + 17;  // sign, digit, point, 15 digits
   while (mantissaEnd[-1] == '0') --mantissaEnd;
@@ -99,7 +102,9 @@ std::string encodeRecord(const std::vector<Item>& items) {
         line.append(buffer, putNumberText(buffer, item.number));
         break;
       }
-      case Item::Kind::Integer: line += integerText(static_cast<std::int16_t>(item.number)); break;
+      case Item::Kind::Integer:
+        line += integerText(static_cast<std::int16_t>(item.number));
+        break;
     }
   }
   return line;
@@ -108,7 +113,8 @@ std::string encodeRecord(const std::vector<Item>& items) {
 void writeRecord(int file, const std::vector<Item>& items) {
   // Every number written must read back: a value beyond the doubles has no number text.
   for (const Item& item : items) {
-    if (item.kind == Item::Kind::Double && std::isinf(item.number)) return con::raise(con::err::Overflow);
+    if (item.kind == Item::Kind::Double && std::isinf(item.number))
+      return con::raise(con::err::Overflow);
   }
   con::writeLineBytes(file, encodeRecord(items));
 }
@@ -175,12 +181,15 @@ bool startItem(int file) {
 // more of the file follows.
 void missingItem(int file) {
   const con::ReadPlace place = con::readPlace(file);
-  if (markerAhead(file)) return damaged(file, con::err::InputPastEnd, place.line, std::string(kMarkerInside));
+  if (markerAhead(file))
+    return damaged(file, con::err::InputPastEnd, place.line, std::string(kMarkerInside));
   if (place.lastFilledLine == 0) {
-    return damaged(file, con::err::InputPastEnd, 1, "no record: the file holds nothing but empty lines");
+    return damaged(file, con::err::InputPastEnd, 1,
+                   "no record: the file holds nothing but empty lines");
   }
-  damaged(file, con::err::InputPastEnd, place.lastFilledLine,
-          "a record cut short: the file ends after this line, where the record's next item should be");
+  damaged(
+      file, con::err::InputPastEnd, place.lastFilledLine,
+      "a record cut short: the file ends after this line, where the record's next item should be");
 }
 
 // After an item: a comma, a line end (CR LF, LF or CR) or the end of the file. Anything else means
@@ -211,7 +220,8 @@ bool endItem(int file) {
 bool bareItem(int file, int line, std::string& s) {
   for (int c = peek(file); c >= 0 && c != ',' && !isLineEnd(c); c = peek(file)) {
     if (c == '"') {
-      damaged(file, con::err::TypeMismatch, line, "a double quotation mark inside an unquoted item: " + shown(s + '"'));
+      damaged(file, con::err::TypeMismatch, line,
+              "a double quotation mark inside an unquoted item: " + shown(s + '"'));
       return false;
     }
     if (s.size() == kLongestItem) {
@@ -271,14 +281,16 @@ bool readNumber(int file, double& value, int& line) {
   std::string text;
   if (!bareItem(file, line, text)) return false;
   if (!parseNumber(text, value)) {
-    const std::string reason = text.empty()          ? "an empty item where a number belongs"
-                               : std::isinf(value) ? "a number beyond the largest double: " + shown(text)
-                                                   : "not a number: " + shown(text);
+    const std::string reason = text.empty() ? "an empty item where a number belongs"
+                               : std::isinf(value)
+                                   ? "a number beyond the largest double: " + shown(text)
+                                   : "not a number: " + shown(text);
     damaged(file, con::err::TypeMismatch, line, reason);
     return false;
   }
   if (!endItem(file)) {
-    damaged(file, con::err::TypeMismatch, line, "more after the number " + shown(text) + " before the next comma");
+    damaged(file, con::err::TypeMismatch, line,
+            "more after the number " + shown(text) + " before the next comma");
     return false;
   }
   return true;
@@ -303,11 +315,13 @@ std::string readText(int file) {
     con::nextByte(file);
     for (int c = peek(file); c != '"'; c = peek(file)) {
       if (c < 0 && markerAhead(file)) {
-        damaged(file, con::err::InputPastEnd, con::readPlace(file).line, std::string(kMarkerInside));
+        damaged(file, con::err::InputPastEnd, con::readPlace(file).line,
+                std::string(kMarkerInside));
         return {};
       }
       if (c < 0 || isLineEnd(c)) {  // a quotation that never closes: the line is damaged
-        damaged(file, con::err::TypeMismatch, line, "a text whose closing quotation mark is missing");
+        damaged(file, con::err::TypeMismatch, line,
+                "a text whose closing quotation mark is missing");
         return {};
       }
       if (text.size() == kLongestItem) {
@@ -323,7 +337,8 @@ std::string readText(int file) {
     return {};
   }
   if (!endItem(file)) {
-    damaged(file, con::err::TypeMismatch, line, "more after the closing quotation mark of \"" + shown(text) + "\"");
+    damaged(file, con::err::TypeMismatch, line,
+            "more after the closing quotation mark of \"" + shown(text) + "\"");
     return {};
   }
   return text;
@@ -341,7 +356,8 @@ std::int16_t readInteger(int file) {
   if (!readNumber(file, value, line)) return 0;
   double rounded = std::round(value);
   if (rounded < -32768 || rounded > 32767) {
-    damaged(file, con::err::Overflow, line, "a whole number out of range (-32768 to 32767): " + numberText(value));
+    damaged(file, con::err::Overflow, line,
+            "a whole number out of range (-32768 to 32767): " + numberText(value));
     return 0;
   }
   return static_cast<std::int16_t>(rounded);
@@ -358,7 +374,8 @@ void expectEndOfRecords(int file) {
     return damaged(file, con::err::TypeMismatch, con::readPlace(file).line,
                    "more after the file's last record (only empty lines may follow it)");
   }
-  if (markerAhead(file)) damaged(file, con::err::InputPastEnd, con::readPlace(file).line, std::string(kMarkerInside));
+  if (markerAhead(file))
+    damaged(file, con::err::InputPastEnd, con::readPlace(file).line, std::string(kMarkerInside));
 }
 
 std::optional<Damage> takeDamage() { return std::exchange(g_damage, std::nullopt); }
@@ -372,20 +389,23 @@ std::string damageText(const Damage& damage) {
 std::string formatNumber(std::string_view templ, double value) {
   std::size_t first = templ.find('#');
   std::string prefix(templ.substr(0, first == std::string_view::npos ? templ.size() : first));
-  std::string_view field = first == std::string_view::npos ? std::string_view{} : templ.substr(first);
+  std::string_view field =
+      first == std::string_view::npos ? std::string_view{} : templ.substr(first);
   bool commas = field.find(',') != std::string_view::npos;
 
   double rounded = std::round(value);  // halves away from zero
   if (rounded == 0) rounded = 0;       // no "-0"
   char buffer[400];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(rounded), std::chars_format::fixed, 0);
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(rounded),
+                              std::chars_format::fixed, 0);
   std::string digits(buffer, result.ptr);
   std::string body = rounded < 0 ? "-" : "";
   for (std::size_t i = 0; i < digits.size(); ++i) {
     if (commas && i > 0 && (digits.size() - i) % 3 == 0) body += ',';
     body += digits[i];
   }
-  if (body.size() <= field.size()) return prefix + std::string(field.size() - body.size(), ' ') + body;
+  if (body.size() <= field.size())
+    return prefix + std::string(field.size() - body.size(), ' ') + body;
   return prefix + "%" + body;
 }
 

@@ -46,16 +46,16 @@ void writeRecord(int file, const std::vector<Item>& items);
 // an item that cannot be read as its kind 13, an unquoted text holding a double quotation mark
 // too (the data file is never half understood, and every text read can be written back). An item
 // longer than kLongestItem is no item a record writer makes: console error 23, and memory never
-// grows with a damaged file. An integer beyond -32768 to 32767 is console error 6. Whatever is read,
-// written again, reads back the same.
+// grows with a damaged file. An integer beyond -32768 to 32767 is console error 6. Whatever is
+// read, written again, reads back the same.
 inline constexpr std::size_t kLongestItem = 32767;  // the longest text the classic system held
 std::string readText(int file);
 double readDouble(int file);
 std::int16_t readInteger(int file);
 
 // Every byte of a data file is accounted for: after its records a file may hold only empty lines
-// (of spaces and tabs at most; a file edited by hand often ends in one) and one Ctrl-Z end marker as
-// its very last bytes (older systems padded their last block with a run of them). Neither holds
+// (of spaces and tabs at most; a file edited by hand often ends in one) and one Ctrl-Z end marker
+// as its very last bytes (older systems padded their last block with a run of them). Neither holds
 // data, and neither is ever written back. A Ctrl-Z with anything else after it is a damaged file
 // (console error 62), as is more after the last record of a file that holds a fixed number of them
 // (13).

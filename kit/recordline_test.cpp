@@ -22,19 +22,35 @@ TEST(NumberText, FollowsTheRecordConventions) {
     double value;
     const char* text;
   } cases[] = {
-      {0, "0"},           {-0.0, "0"},         {0.5, ".5"},          {-0.5, "-.5"},
-      {0.25, ".25"},      {1500, "1500"},      {-20, "-20"},         {1234.5, "1234.5"},
-      {-1234.75, "-1234.75"}, {1234.56, "1234.56"}, {2500.75, "2500.75"}, {1e-7, "1E-07"},
+      {0, "0"},
+      {-0.0, "0"},
+      {0.5, ".5"},
+      {-0.5, "-.5"},
+      {0.25, ".25"},
+      {1500, "1500"},
+      {-20, "-20"},
+      {1234.5, "1234.5"},
+      {-1234.75, "-1234.75"},
+      {1234.56, "1234.56"},
+      {2500.75, "2500.75"},
+      {1e-7, "1E-07"},
       {12345678901234560.0, "1.234567890123456E+16"},
       // Sixteen digits rounded to nearest also where the double itself lies a little off the
       // decimal value: computed amounts and totals keep the text a person expects.
-      {19.99 * 7, "139.93"}, {10.10 + 20.20, "30.3"}, {30.3, "30.3"}, {0.1 + 0.2, ".3"},
-      {12345678901234567.0, "1.234567890123457E+16"}, {1.0 / 3, ".3333333333333333"},
-      {2.0 / 3, ".6666666666666666"}, {0.1, ".1"}, {1e23, "9.999999999999999E+22"},
+      {19.99 * 7, "139.93"},
+      {10.10 + 20.20, "30.3"},
+      {30.3, "30.3"},
+      {0.1 + 0.2, ".3"},
+      {12345678901234567.0, "1.234567890123457E+16"},
+      {1.0 / 3, ".3333333333333333"},
+      {2.0 / 3, ".6666666666666666"},
+      {0.1, ".1"},
+      {1e23, "9.999999999999999E+22"},
       {std::numeric_limits<double>::min(), "2.225073858507201E-308"},
       {std::numeric_limits<double>::denorm_min(), "4.940656458412465E-324"},
       // The largest doubles: rounded they would read back as beyond every double, so cut.
-      {1.7976931348623157e308, "1.797693134862315E+308"}, {-1.7976931348623157e308, "-1.797693134862315E+308"},
+      {1.7976931348623157e308, "1.797693134862315E+308"},
+      {-1.7976931348623157e308, "-1.797693134862315E+308"},
       {1.7976931348623155e308, "1.797693134862315E+308"},
       // Just above a power of ten that no double holds: "1E+23" would read back as the double
       // below it, written otherwise; the text is that of the value read.
@@ -51,16 +67,26 @@ TEST(PrintTemplates, LayOutNumbersForTheScreen) {
     double value;
     const char* text;
   } cases[] = {
-      {"$#,###,###", 1234, "$    1,234"},   {"$#,###,###", 0, "$        0"},
-      {"$#,###,###", 1234567.5, "$1,234,568"}, {"$#,###,###", -1500, "$   -1,500"},
-      {"$#,###,###", 12345678, "$%12,345,678"}, {"$#,###,###", 2500.75, "$    2,501"},
-      {"$#,###,###", 12.75, "$       13"},   {"$#,###,###", -0.4, "$        0"},
-      {"$#,###,###", 9999999, "$9,999,999"}, {"$#,###,###", 999999999, "$%999,999,999"}, {"$#,###,###", -99999999, "$%-99,999,999"},
-      {" ##", 5, "  5"},                     {" ##", 12, " 12"},
-      {" ##", 123, " %123"},                 {"###", 7, "  7"},
-      {"###", 365, "365"},                   {"###", 1234, "%1234"},
+      {"$#,###,###", 1234, "$    1,234"},
+      {"$#,###,###", 0, "$        0"},
+      {"$#,###,###", 1234567.5, "$1,234,568"},
+      {"$#,###,###", -1500, "$   -1,500"},
+      {"$#,###,###", 12345678, "$%12,345,678"},
+      {"$#,###,###", 2500.75, "$    2,501"},
+      {"$#,###,###", 12.75, "$       13"},
+      {"$#,###,###", -0.4, "$        0"},
+      {"$#,###,###", 9999999, "$9,999,999"},
+      {"$#,###,###", 999999999, "$%999,999,999"},
+      {"$#,###,###", -99999999, "$%-99,999,999"},
+      {" ##", 5, "  5"},
+      {" ##", 12, " 12"},
+      {" ##", 123, " %123"},
+      {"###", 7, "  7"},
+      {"###", 365, "365"},
+      {"###", 1234, "%1234"},
   };
-  for (const Case& c : cases) EXPECT_EQ(formatNumber(c.templ, c.value), c.text) << c.templ << " " << c.value;
+  for (const Case& c : cases)
+    EXPECT_EQ(formatNumber(c.templ, c.value), c.text) << c.templ << " " << c.value;
 }
 
 TEST(EncodeRecord, QuotesTextsAndSeparatesWithBareCommas) {
@@ -144,7 +170,8 @@ class RecordFileTest : public test::ScriptedConsole {
 
 TEST_F(RecordFileTest, WritesCrLfLinesAndReadsThemBackItemByItem) {
   con::openForOutput(1, "F.DAT");
-  writeRecord(1, {textItem("12 MAIN ST, APT 4"), textItem(""), doubleItem(2500.75), integerItem(-7)});
+  writeRecord(1,
+              {textItem("12 MAIN ST, APT 4"), textItem(""), doubleItem(2500.75), integerItem(-7)});
   writeRecord(1, {textItem("X"), doubleItem(0), integerItem(32767)});
   con::closeAll();
   EXPECT_EQ(test::readFile("F.DAT"), "\"12 MAIN ST, APT 4\",\"\",2500.75,-7\r\n\"X\",0,32767\r\n");
@@ -208,13 +235,20 @@ TEST_F(RecordFileTest, DamagedItemsAreConsoleErrors) {
     int kind;  // 0 text, 1 double, 2 integer
     int code;
   } cases[] = {
-      {"", 0, con::err::InputPastEnd},          {"\r\n", 1, con::err::InputPastEnd},
-      {"ABC\r\n", 1, con::err::TypeMismatch},   {"12X,3\r\n", 1, con::err::TypeMismatch},
-      {",3\r\n", 1, con::err::TypeMismatch},     {"1.2.3\r\n", 1, con::err::TypeMismatch},
-      {"\"open\r\n", 0, con::err::TypeMismatch}, {"\"a\"b,\r\n", 0, con::err::TypeMismatch},
-      {"40000\r\n", 2, con::err::Overflow},      {"1E999\r\n", 1, con::err::TypeMismatch},
-      // A quotation mark in an unquoted text: it could never be written back inside quotation marks.
-      {"AB\"C,\"\"\r\n", 0, con::err::TypeMismatch}, {" A\"\r\n", 0, con::err::TypeMismatch},
+      {"", 0, con::err::InputPastEnd},
+      {"\r\n", 1, con::err::InputPastEnd},
+      {"ABC\r\n", 1, con::err::TypeMismatch},
+      {"12X,3\r\n", 1, con::err::TypeMismatch},
+      {",3\r\n", 1, con::err::TypeMismatch},
+      {"1.2.3\r\n", 1, con::err::TypeMismatch},
+      {"\"open\r\n", 0, con::err::TypeMismatch},
+      {"\"a\"b,\r\n", 0, con::err::TypeMismatch},
+      {"40000\r\n", 2, con::err::Overflow},
+      {"1E999\r\n", 1, con::err::TypeMismatch},
+      // A quotation mark in an unquoted text: it could never be written back inside quotation
+      // marks.
+      {"AB\"C,\"\"\r\n", 0, con::err::TypeMismatch},
+      {" A\"\r\n", 0, con::err::TypeMismatch},
       {"1\"2,3\r\n", 1, con::err::TypeMismatch},
       // Longer than any item a record writer makes: never gathered into memory.
       {"\"" + std::string(40000, 'a') + "\"\r\n", 0, con::err::LineBufferOverflow},

@@ -53,19 +53,23 @@ void checkWritable(const ProgramTexts& texts, bool appending) {
 }
 
 // Centred in the work area (columns 10-71).
-int centred(std::string_view text) { return kWorkLeft + (kWorkWidth - static_cast<int>(text.size())) / 2; }
+int centred(std::string_view text) {
+  return kWorkLeft + (kWorkWidth - static_cast<int>(text.size())) / 2;
+}
 
 void folderInUseNotice() {
   drawWorkScreen(White);
   put(layout::kTitleRow, centred(kFolderInUseTitle), Red, Black, kFolderInUseTitle);
-  int row = layout::kWorkTop + (layout::kWorkBottom - layout::kWorkTop + 1 - std::size(kFolderInUseLines)) / 2;
+  int row = layout::kWorkTop +
+            (layout::kWorkBottom - layout::kWorkTop + 1 - std::size(kFolderInUseLines)) / 2;
   for (std::string_view line : kFolderInUseLines) {
     if (!line.empty()) put(row, centred(line), BrightWhite, Black, line);
     ++row;
   }
   const std::string bar = std::string(kFolderInUseBar);
   const int column = centred(bar);
-  put(kMessageRow, column - 2, blinking(Black), White, "*" + std::string(bar.size() + 2, ' ') + "*");
+  put(kMessageRow, column - 2, blinking(Black), White,
+      "*" + std::string(bar.size() + 2, ' ') + "*");
   put(kMessageRow, column, Red, White, bar);
   put(kMessageRow, column + static_cast<int>(bar.find('-')), Black, White, "-");
   clockRoutine();
@@ -76,7 +80,8 @@ void folderInUseNotice() {
 }  // namespace
 
 void notice(std::string_view text, int column) {
-  put(kMessageRow, 15, blinking(Black), White, "*                                                  *");
+  put(kMessageRow, 15, blinking(Black), White,
+      "*                                                  *");
   put(kMessageRow, column, Red, White, text);
   put(kMessageRow, column + static_cast<int>(text.find('-')), Black, White, "-");
   wrongKeyTune();
@@ -84,7 +89,9 @@ void notice(std::string_view text, int column) {
   put(kMessageRow, kWorkLeft, Black, White, std::string(kWorkWidth, ' '));
 }
 
-void takeFolder(con::FolderUse use) { con::holdFolder(use, con::FolderWait{folderInUseNotice, wrongKeyTune}); }
+void takeFolder(con::FolderUse use) {
+  con::holdFolder(use, con::FolderWait{folderInUseNotice, wrongKeyTune});
+}
 
 void clockRoutine() {
   const int row = con::cursorRow();
@@ -95,7 +102,8 @@ void clockRoutine() {
   const int hour = std::stoi(time.substr(0, 2));
   const int twelve = hour % 12 == 0 ? 12 : hour % 12;
   char text[16];
-  std::snprintf(text, sizeof text, "%2d:%.2s %s", twelve, time.c_str() + 3, hour < 12 ? "AM" : "PM");
+  std::snprintf(text, sizeof text, "%2d:%.2s %s", twelve, time.c_str() + 3,
+                hour < 12 ? "AM" : "PM");
   put(layout::kClockRow, layout::kClockColumn, Black, White, text);
   con::locate(row, column);
   // The colours go back too, so that typing under way is never echoed in the clock's colours.
@@ -121,7 +129,8 @@ void fatalReport(int code) {
 
 void runShell(const ProgramConfig& config) {
   const ProgramTexts& texts = config.texts;
-  con::setErrorHandler([pass = texts.passesOverFileNotFound](int code) { errorHandler(code, pass); });
+  con::setErrorHandler(
+      [pass = texts.passesOverFileNotFound](int code) { errorHandler(code, pass); });
   // Esc at the notice of a window too small leaves as Esc at the menu does.
   con::setWayOut([parent = texts.parent] { con::runProgram(parent); });
   con::openScreen();

@@ -30,8 +30,8 @@ void clockRoutine();
 
 // Holds the current folder for the program (con::holdFolder) before it reads or writes a data
 // file. While another program of the suite holds it, the work screen says so and what to do (end
-// that program, or Esc to leave), with the clock running; any other key gets the wrong-key tune, and
-// the program goes on by itself as soon as the folder is free. Esc leaves by the way out
+// that program, or Esc to leave), with the clock running; any other key gets the wrong-key tune,
+// and the program goes on by itself as soon as the folder is free. Esc leaves by the way out
 // (con::setWayOut), as Esc at the menu does. A program that only reads data files takes it with
 // con::FolderUse::Read.
 void takeFolder(con::FolderUse use);

@@ -22,8 +22,8 @@ enum class Go {
 };
 
 struct Choice {
-  char key;                  // upper case; Esc is '\x1b'
-  kit::MenuOption option;    // its line in the option box
+  char key;                // upper case; Esc is '\x1b'
+  kit::MenuOption option;  // its line in the option box
   Go go;
   std::string_view program;  // the program chosen; "" with Leave
   std::string_view help;     // the key's line in --help
@@ -40,29 +40,46 @@ inline constexpr char kEsc = '\x1b';
 
 // The statement is started by every menu: told the menu's name, its Esc comes back to it.
 inline constexpr kit::MenuOption kStatementLine{"S  - VIEW THE STATEMENT", 29, 16};
-inline constexpr std::string_view kStatementHelp = "the personal financial statement of this folder";
+inline constexpr std::string_view kStatementHelp =
+    "the personal financial statement of this folder";
 
 inline constexpr Choice kSuiteChoices[] = {
     {'A', {"A  - ASSETS", 29, 12}, Go::Replace, "assets", "the assets menu"},
     {'L', {"L  - LIABILITIES", 29, 13}, Go::Replace, "liabilty", "the liabilities menu"},
     {'S', {"S  - VIEW THE STATEMENT", 29, 15}, Go::ReplaceFrom, "statement", kStatementHelp},
-    {'G', {"G  - READ THE GUIDEBOOK", 29, 16}, Go::Visit, "guidebook",
+    {'G',
+     {"G  - READ THE GUIDEBOOK", 29, 16},
+     Go::Visit,
+     "guidebook",
      "the guidebook; this menu comes back when it ends"},
     {kEsc, {"ESC - LEAVE VELMORA", 28, 18}, Go::Leave, "", "leave the suite"},
 };
 
 inline constexpr Choice kAssetsChoices[] = {
-    {'A', {"A  - MISCELLANEOUS PROPERTY", 29, 12}, Go::Replace, "chattels",
+    {'A',
+     {"A  - MISCELLANEOUS PROPERTY", 29, 12},
+     Go::Replace,
+     "chattels",
      "miscellaneous personal property (chattels)"},
-    {'B', {"B  - ACCOUNTS, LOANS, NOTES", 29, 14}, Go::Replace, "receivables",
+    {'B',
+     {"B  - ACCOUNTS, LOANS, NOTES", 29, 14},
+     Go::Replace,
+     "receivables",
      "accounts, loans and notes receivable (receivables)"},
     {'S', kStatementLine, Go::ReplaceFrom, "statement", kStatementHelp},
     {kEsc, {"ESC - RETURN TO THE MENU", 28, 18}, Go::Replace, "velmora", "back to the suite menu"},
 };
 
 inline constexpr Choice kLiabilitiesChoices[] = {
-    {'A', {"A  - NOTES DUE TO BANKS", 29, 12}, Go::Replace, "lenders", "notes payable to banks (lenders)"},
-    {'B', {"B  - NOTES DUE TO OTHERS", 29, 14}, Go::Replace, "creditors",
+    {'A',
+     {"A  - NOTES DUE TO BANKS", 29, 12},
+     Go::Replace,
+     "lenders",
+     "notes payable to banks (lenders)"},
+    {'B',
+     {"B  - NOTES DUE TO OTHERS", 29, 14},
+     Go::Replace,
+     "creditors",
      "notes payable to others than banks (creditors)"},
     {'S', kStatementLine, Go::ReplaceFrom, "statement", kStatementHelp},
     {kEsc, {"ESC - RETURN TO THE MENU", 28, 18}, Go::Replace, "velmora", "back to the suite menu"},

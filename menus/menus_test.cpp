@@ -1,9 +1,9 @@
 // The suite's menus on the scripted console: their screens as golden pictures, their tables, and
 // what every key starts (which program, with which arguments), refuses or leaves.
 #include "chattels_texts.hpp"
+#include "menu_program.hpp"
 #include "notes_texts.hpp"
 #include "receivables_texts.hpp"
-#include "menu_program.hpp"
 
 #include <gtest/gtest.h>
 
@@ -108,8 +108,8 @@ TEST_F(MenusTest, TheTablesFitTheOptionBoxAndAgreeWithTheRecordPrograms) {
     // Centred as the record programs' titles are (a title of odd length half a column left).
     EXPECT_EQ((82 - static_cast<int>(menu->title.size())) / 2, menu->titleColumn);
   }
-  for (const kit::ProgramTexts* record :
-       {&chattels::kProgramTexts, &receivables::kProgramTexts, &notes::kCreditorsTexts, &notes::kLendersTexts}) {
+  for (const kit::ProgramTexts* record : {&chattels::kProgramTexts, &receivables::kProgramTexts,
+                                          &notes::kCreditorsTexts, &notes::kLendersTexts}) {
     const MenuProgram& parent = record->parent == "ASSETS" ? kAssets : kLiabilities;
     std::string lower(record->parent);
     std::transform(lower.begin(), lower.end(), lower.begin(),

@@ -5,8 +5,7 @@
 
 int main(int argc, char** argv) {
   static const con::ProgramInfo info{
-      "creditors",
-      "Keeps the notes currently due to creditors other than banks, one record each.",
+      "creditors", "Keeps the notes currently due to creditors other than banks, one record each.",
       "OTHRNOTE.DAT", notes::kNoteKeys};
   static const kit::ProgramConfig config = notes::programConfig(notes::kCreditorNotes);
   return con::runMain(argc, argv, info, [] { kit::runShell(config); });

@@ -10,8 +10,8 @@
 #include <grp.h>
 
 #include <csignal>
-#include <functional>
 #include <filesystem>
+#include <functional>
 
 #include "notes_scenario.hpp"
 #include "screen_util.hpp"
@@ -43,13 +43,15 @@ TEST_F(EntryForm, ValuesShowAsTheirKindsFinishThem) {
 TEST_F(EntryForm, CorrectionPassesWalkEveryFieldAndReturnToTheChoiceBar) {
   start();
   port->keys("a");
-  typeNote(TypedNote{});  // every field left empty
+  typeNote(TypedNote{});             // every field left empty
   port->keys("c        \r750\r  ");  // Enter on AMOUNT OF LOAN
   EXPECT_TRUE(runNotes().scriptRanOut());
   EXPECT_EQ(cells(18, 60, 10), "$      750");
-  EXPECT_EQ(cells(22, 10, 62), kChoiceBar) << "the choice bar is drawn again over the correction bar";
+  EXPECT_EQ(cells(22, 10, 62), kChoiceBar)
+      << "the choice bar is drawn again over the correction bar";
   EXPECT_EQ(at(22, 72), (Cell{' ', 0, 7})) << "the 63rd column of the correction bar is blank";
-  for (const forms::Field& f : kNoteFields) EXPECT_EQ(at(f.row, f.markerColumn), (Cell{' ', 7, 0})) << f.label;
+  for (const forms::Field& f : kNoteFields)
+    EXPECT_EQ(at(f.row, f.markerColumn), (Cell{' ', 7, 0})) << f.label;
 
   start();
   port->keys("a");
@@ -62,10 +64,11 @@ TEST_F(EntryForm, CorrectionPassesWalkEveryFieldAndReturnToTheChoiceBar) {
   port->keys(std::string(9, ' ') + "\r 1.5 \r");
   port->keys("f");
   EXPECT_TRUE(runNotes().scriptRanOut());
-  EXPECT_EQ(port->tones, test::concat({test::kPromptTone, test::kPromptTone, test::kPromptTone, test::kPromptTone,
-                                       test::kPromptTone, test::kWrongKeyTune, test::kPromptTone,
-                                       test::kPromptTone}));
-  EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), "\"JONES\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",750,\"\",1.5\r\n");
+  EXPECT_EQ(port->tones, test::concat({test::kPromptTone, test::kPromptTone, test::kPromptTone,
+                                       test::kPromptTone, test::kPromptTone, test::kWrongKeyTune,
+                                       test::kPromptTone, test::kPromptTone}));
+  EXPECT_EQ(test::readFile("OTHRNOTE.DAT"),
+            "\"JONES\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",750,\"\",1.5\r\n");
 }
 
 TEST_F(EntryForm, TheNextNoteAfterLHasTheLabelsAndTheWholeDollarsBar) {
@@ -91,7 +94,8 @@ TEST_F(EntryForm, TheClockTicksWhileANoteIsTypedWithoutDisturbingTheTyping) {
   for (int col = 30; col <= 33; ++col) EXPECT_EQ(at(10, col).fg, 7) << col;
   EXPECT_EQ(cells(12, 30, 2), "x ") << "the second field, typed across a tick, in its place";
   EXPECT_EQ(at(12, 30), (Cell{'x', 7, 0}));
-  EXPECT_EQ(cells(14, 18, 23), std::string(23, '_')) << "the third field's template, where typing goes on";
+  EXPECT_EQ(cells(14, 18, 23), std::string(23, '_'))
+      << "the third field's template, where typing goes on";
 }
 
 // Failures while the data file is written end in the fatal report; what was written stays.
@@ -103,7 +107,8 @@ TEST_F(EntryForm, ADataFileThatCannotBeWrittenEndsInTheFatalReport) {
   } cases[] = {
       {"a", [] { fs::create_directory("OTHRNOTE.DAT"); }, "75"},
       {"c", [] { fs::create_directory("OTHRNOTE.DAT"); }, "75"},
-      {"a", [] { fs::create_symlink("/dev/full", "OTHRNOTE.DAT"); }, "75"},  // a device is no data file
+      {"a", [] { fs::create_symlink("/dev/full", "OTHRNOTE.DAT"); },
+       "75"},  // a device is no data file
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.menuKey + " " + c.code);
@@ -136,7 +141,8 @@ TEST_F(EntryForm, AddPutsNoNoteBehindAnEndMarker) {
   EXPECT_TRUE(end.ended);
   EXPECT_EQ(reportedCode(), "62");
   EXPECT_EQ(end.message,
-            "SAVE THIS NUMBER - 62\nNOTIFY KESTRAL\nOTHRNOTE.DAT: reading line 2: an end marker (Ctrl-Z) with more "
+            "SAVE THIS NUMBER - 62\nNOTIFY KESTRAL\nOTHRNOTE.DAT: reading line 2: an end marker "
+            "(Ctrl-Z) with more "
             "of the file after it\nThis record was confirmed but could not be written; keep it:\n" +
                 kAcmeLine.substr(0, kAcmeLine.size() - 2));
   EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), damaged);
@@ -155,7 +161,8 @@ TEST_F(EntryForm, AddPutsNoNoteBehindAnEndMarker) {
 int asNobody(const std::function<int()>& body) {
   pid_t pid = fork();
   if (pid == 0) {
-    if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)
+    if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+        setresuid(65534, 65534, 65534) != 0)
       _exit(200);
     _exit(body());
   }

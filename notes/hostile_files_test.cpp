@@ -19,7 +19,8 @@ class HostileFiles : public NotesScenario {};
 
 // A data file line whose loan amount is the given number text.
 std::string lineWithLoan(const std::string& loan) {
-  return "\"N\",\"A\",\"C\",\"TX\",\"75001\",\"P\",\"X\",\"01-01-90\"," + loan + ",\"01-01-95\",1\r\n";
+  return "\"N\",\"A\",\"C\",\"TX\",\"75001\",\"P\",\"X\",\"01-01-90\"," + loan +
+         ",\"01-01-95\",1\r\n";
 }
 
 using test::describe;
@@ -40,49 +41,64 @@ TEST_F(HostileFiles, EndInTheFatalReportAtOnceOrAreWrittenBackReadable) {
     std::string scratch;  // TEMP.DAT afterwards
   } cases[] = {
       {"a quotation mark inside an unquoted text",
-       [] { test::writeFile("OTHRNOTE.DAT", "AB\"C,\"\",\"\",\"\",\"\",\"\",\"\",\"\",1,\"\",2\r\n"); }, "b \x1b", "13",
-       "AB\"C,\"\",\"\",\"\",\"\",\"\",\"\",\"\",1,\"\",2\r\n", "missing"},
+       [] {
+         test::writeFile("OTHRNOTE.DAT", "AB\"C,\"\",\"\",\"\",\"\",\"\",\"\",\"\",1,\"\",2\r\n");
+       },
+       "b \x1b", "13", "AB\"C,\"\",\"\",\"\",\"\",\"\",\"\",\"\",1,\"\",2\r\n", "missing"},
       {"the largest double, which sixteen digits rounded would take out of range: cut instead",
-       [&] { test::writeFile("OTHRNOTE.DAT", huge); }, "b \x1b" "b \x1b", "",
-       "\"N\",\"A\",\"C\",\"TX\",\"75001\",\"P\",\"X\",\"01-01-90\",1.797693134862315E+308,\"01-01-95\",1\r\n",
+       [&] { test::writeFile("OTHRNOTE.DAT", huge); },
+       "b \x1b"
+       "b \x1b",
+       "",
+       "\"N\",\"A\",\"C\",\"TX\",\"75001\",\"P\",\"X\",\"01-01-90\",1.797693134862315E+308,\"01-01-"
+       "95\",1\r\n",
        "missing"},
       {"a link to /dev/zero", [] { fs::create_symlink("/dev/zero", "OTHRNOTE.DAT"); }, "b", "75",
        "link to /dev/zero", "missing"},
-      {"a link to /dev/zero, replaced by A", [] { fs::create_symlink("/dev/zero", "OTHRNOTE.DAT"); },
-       "a" + std::string(11, '\r') + "f", "75", "link to /dev/zero", "missing"},
+      {"a link to /dev/zero, replaced by A",
+       [] { fs::create_symlink("/dev/zero", "OTHRNOTE.DAT"); }, "a" + std::string(11, '\r') + "f",
+       "75", "link to /dev/zero", "missing"},
       // A link is refused even to a regular file, by every operation alike.
-      {"a link to a regular file, reviewed", linkElsewhere, "b", "75", "link to ELSEWHERE", "missing"},
-      {"a link to a regular file, replaced by A", linkElsewhere, "a" + std::string(11, '\r') + "f", "75",
-       "link to ELSEWHERE", "missing"},
-      {"a link to a regular file, appended to by C", linkElsewhere, "c" + std::string(11, '\r') + "f", "75",
-       "link to ELSEWHERE", "missing"},
+      {"a link to a regular file, reviewed", linkElsewhere, "b", "75", "link to ELSEWHERE",
+       "missing"},
+      {"a link to a regular file, replaced by A", linkElsewhere, "a" + std::string(11, '\r') + "f",
+       "75", "link to ELSEWHERE", "missing"},
+      {"a link to a regular file, appended to by C", linkElsewhere,
+       "c" + std::string(11, '\r') + "f", "75", "link to ELSEWHERE", "missing"},
       {"a FIFO, reviewed", [] { ::mkfifo("OTHRNOTE.DAT", 0600); }, "b", "75", "fifo", "missing"},
-      {"a FIFO, replaced by A", [] { ::mkfifo("OTHRNOTE.DAT", 0600); }, "a" + std::string(11, '\r') + "f", "75",
-       "fifo", "missing"},
-      {"a FIFO, appended to by C", [] { ::mkfifo("OTHRNOTE.DAT", 0600); }, "c" + std::string(11, '\r') + "f", "75",
-       "fifo", "missing"},
-      {"a directory", [] { fs::create_directory("OTHRNOTE.DAT"); }, "b", "75", "directory", "missing"},
+      {"a FIFO, replaced by A", [] { ::mkfifo("OTHRNOTE.DAT", 0600); },
+       "a" + std::string(11, '\r') + "f", "75", "fifo", "missing"},
+      {"a FIFO, appended to by C", [] { ::mkfifo("OTHRNOTE.DAT", 0600); },
+       "c" + std::string(11, '\r') + "f", "75", "fifo", "missing"},
+      {"a directory", [] { fs::create_directory("OTHRNOTE.DAT"); }, "b", "75", "directory",
+       "missing"},
       {"a link to a directory",
        [] {
          fs::create_directory("ELSEWHERE");
          fs::create_directory_symlink("ELSEWHERE", "OTHRNOTE.DAT");
        },
        "b", "75", "link to ELSEWHERE", "missing"},
-      {"a text that never ends", [&] { test::writeFile("OTHRNOTE.DAT", "\"" + longText); }, "b", "62",
-       "\"" + longText, "missing"},
-      {"an unquoted text longer than any item", [&] { test::writeFile("OTHRNOTE.DAT", longText + "\r\n"); }, "b",
-       "23", longText + "\r\n", "missing"},
-      {"a number longer than any item", [&] { test::writeFile("OTHRNOTE.DAT", lineWithLoan(std::string(40000, '1'))); },
-       "b", "23", lineWithLoan(std::string(40000, '1')), "missing"},
+      {"a text that never ends", [&] { test::writeFile("OTHRNOTE.DAT", "\"" + longText); }, "b",
+       "62", "\"" + longText, "missing"},
+      {"an unquoted text longer than any item",
+       [&] { test::writeFile("OTHRNOTE.DAT", longText + "\r\n"); }, "b", "23", longText + "\r\n",
+       "missing"},
+      {"a number longer than any item",
+       [&] { test::writeFile("OTHRNOTE.DAT", lineWithLoan(std::string(40000, '1'))); }, "b", "23",
+       lineWithLoan(std::string(40000, '1')), "missing"},
       // Short lines of one record, written back as one line: still read back.
       {"a note over two lines, each near the longest item",
        [&] {
-         test::writeFile("OTHRNOTE.DAT", "\"" + std::string(30000, 'N') + "\",\"A\",\"C\",\"TX\"\r\n\"75001\",\"" +
-                                             std::string(30000, 'P') + "\",\"X\",\"01-01-90\",1,\"01-01-95\",1\r\n");
+         test::writeFile("OTHRNOTE.DAT", "\"" + std::string(30000, 'N') +
+                                             "\",\"A\",\"C\",\"TX\"\r\n\"75001\",\"" +
+                                             std::string(30000, 'P') +
+                                             "\",\"X\",\"01-01-90\",1,\"01-01-95\",1\r\n");
        },
-       "b \x1b" "b \x1b", "",
-       "\"" + std::string(30000, 'N') + "\",\"A\",\"C\",\"TX\",\"75001\",\"" + std::string(30000, 'P') +
-           "\",\"X\",\"01-01-90\",1,\"01-01-95\",1\r\n",
+       "b \x1b"
+       "b \x1b",
+       "",
+       "\"" + std::string(30000, 'N') + "\",\"A\",\"C\",\"TX\",\"75001\",\"" +
+           std::string(30000, 'P') + "\",\"X\",\"01-01-90\",1,\"01-01-95\",1\r\n",
        "missing"},
       {"a scratch file that is a link to the data file",
        [] {
@@ -112,7 +128,8 @@ TEST_F(HostileFiles, EndInTheFatalReportAtOnceOrAreWrittenBackReadable) {
     port->keys(c.keys);
     test::RunEnd end = runNotes();
     EXPECT_EQ(reportedCode(), c.code);
-    EXPECT_EQ(end.ended, !c.code.empty()) << "the report ends the program; otherwise the script ran out";
+    EXPECT_EQ(end.ended, !c.code.empty())
+        << "the report ends the program; otherwise the script ran out";
     EXPECT_EQ(describe("OTHRNOTE.DAT"), c.data);
     EXPECT_EQ(describe("TEMP.DAT"), c.scratch);
     if (fs::is_regular_file("ELSEWHERE")) {

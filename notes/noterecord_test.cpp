@@ -22,15 +22,16 @@ class NoteRecord : public test::ScriptedConsole {
 TEST_F(NoteRecord, WritesTheLayoutByteForByteAndReadsItBack) {
   const forms::Values notes[] = {
       {std::string("ACME, INC."), std::string(""), std::string("  padded  "), std::string("IL"),
-       std::string("62701"), std::string("CAR"), std::string("A-1"), std::string("01-15-89"), 2500.75,
-       std::string("x"), 0.5},
+       std::string("62701"), std::string("CAR"), std::string("A-1"), std::string("01-15-89"),
+       2500.75, std::string("x"), 0.5},
       forms::emptyRecord(kNoteForm),
   };
   con::openForOutput(kDataFileNumber, "OTHRNOTE.DAT");
   for (const auto& n : notes) forms::writeRecordLine(kDataFileNumber, kNoteForm, n);
   con::closeAll();
   EXPECT_EQ(test::readFile("OTHRNOTE.DAT"),
-            "\"ACME, INC.\",\"\",\"  padded  \",\"IL\",\"62701\",\"CAR\",\"A-1\",\"01-15-89\",2500.75,\"x\",.5\r\n"
+            "\"ACME, INC.\",\"\",\"  padded  "
+            "\",\"IL\",\"62701\",\"CAR\",\"A-1\",\"01-15-89\",2500.75,\"x\",.5\r\n"
             "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",0,\"\",0\r\n");
 
   con::openForInput(kDataFileNumber, "OTHRNOTE.DAT");

@@ -23,7 +23,9 @@ std::string readFile(const fs::path& path) {
   return ss.str();
 }
 
-void writeFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+void writeFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
 
 std::string noteKeys(const std::vector<std::string>& fields) {
   std::string keys;
@@ -38,8 +40,8 @@ std::string line(const std::string& name, const std::string& state, const std::s
 }
 
 std::string typedNote(const std::string& name, const std::string& loan) {
-  return noteKeys({name, "1 MAIN ST, APT 2", "SPRINGFIELD", "il", "62701", "CAR", "A-1", "01-15-89", loan,
-                   "01-15-94", "1,200"});
+  return noteKeys({name, "1 MAIN ST, APT 2", "SPRINGFIELD", "il", "62701", "CAR", "A-1", "01-15-89",
+                   loan, "01-15-94", "1,200"});
 }
 
 class NotesEndToEnd : public ::testing::Test {
@@ -69,7 +71,8 @@ TEST_F(NotesEndToEnd, ANewUsersSessionEntersReviewsAndLeaves) {
   EXPECT_TRUE(s.screen().contains("$    2,501")) << s.screen().dump();
   EXPECT_EQ(s.screen().cell(14, 50).text, "I");
   s.send("l");
-  ASSERT_TRUE(s.waitFor([](const e2e::VirtualScreen& v) { return v.contains("AMOUNTS ARE TO BE ENTERED"); }));
+  ASSERT_TRUE(s.waitFor(
+      [](const e2e::VirtualScreen& v) { return v.contains("AMOUNTS ARE TO BE ENTERED"); }));
   s.send(typedNote("SECOND LENDER", "300"));
   expectText(s, "F = FINISHED HERE");
   s.send("F");
@@ -115,7 +118,8 @@ TEST_F(NotesEndToEnd, KilledAfterThreeConfirmedNotesKeepsExactlyThose) {
     expectText(s, "L = LIST ANOTHER");
     s.send("l");
     // The form is blank again only after the note was written.
-    ASSERT_TRUE(s.waitFor([](const e2e::VirtualScreen& v) { return !v.contains("L = LIST ANOTHER"); }));
+    ASSERT_TRUE(
+        s.waitFor([](const e2e::VirtualScreen& v) { return !v.contains("L = LIST ANOTHER"); }));
   }
   s.send("FOU");  // a fourth note half typed, never confirmed
   expectText(s, "FOU");
@@ -123,12 +127,14 @@ TEST_F(NotesEndToEnd, KilledAfterThreeConfirmedNotesKeepsExactlyThose) {
   auto exit = s.waitExit();
   ASSERT_TRUE(exit);
   EXPECT_TRUE(exit->signaled);
-  EXPECT_EQ(dataFile("BANKNOTE.DAT"),
-            line("ONE", "IL", "10", "1200") + line("TWO", "IL", "10", "1200") + line("THREE", "IL", "10", "1200"));
+  EXPECT_EQ(dataFile("BANKNOTE.DAT"), line("ONE", "IL", "10", "1200") +
+                                          line("TWO", "IL", "10", "1200") +
+                                          line("THREE", "IL", "10", "1200"));
 }
 
 TEST_F(NotesEndToEnd, KilledMidReviewLeavesTheDataFileAndTheNextReviewStartsClean) {
-  const std::string notes = line("ONE", "TX", "1", "1") + line("TWO", "TX", "2", "2") + line("THREE", "TX", "3", "3");
+  const std::string notes =
+      line("ONE", "TX", "1", "1") + line("TWO", "TX", "2", "2") + line("THREE", "TX", "3", "3");
   writeFile((dir.path() / "OTHRNOTE.DAT"), notes);
   {
     e2e::PtySession s(launch(CREDITORS));
@@ -143,7 +149,8 @@ TEST_F(NotesEndToEnd, KilledMidReviewLeavesTheDataFileAndTheNextReviewStartsClea
     ASSERT_TRUE(s.waitExit());
   }
   EXPECT_EQ(dataFile("OTHRNOTE.DAT"), notes);
-  EXPECT_EQ(dataFile("TEMP.DAT"), line("TWO", "TX", "2", "2")) << "the scratch file the run left behind";
+  EXPECT_EQ(dataFile("TEMP.DAT"), line("TWO", "TX", "2", "2"))
+      << "the scratch file the run left behind";
 
   struct Case {
     std::string keys;  // one key per note

@@ -14,15 +14,17 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string note(const std::string& name, const std::string& amount) {
-  return "\"" + name + "\",\"1 MAIN ST\",\"SPRINGFIELD\",\"IL\",\"62701\",\"CAR\",\"A-1\",\"01-15-89\"," + amount +
-         ",\"01-15-94\"," + amount + "\r\n";
+  return "\"" + name +
+         "\",\"1 MAIN ST\",\"SPRINGFIELD\",\"IL\",\"62701\",\"CAR\",\"A-1\",\"01-15-89\"," +
+         amount + ",\"01-15-94\"," + amount + "\r\n";
 }
 
 std::string typedNote(const std::string& name, const std::string& amount) {
   std::string keys;
-  for (const std::string& f : {name, std::string("1 MAIN ST"), std::string("SPRINGFIELD"), std::string("il"),
-                               std::string("62701"), std::string("CAR"), std::string("A-1"),
-                               std::string("01-15-89"), amount, std::string("01-15-94"), amount}) {
+  for (const std::string& f :
+       {name, std::string("1 MAIN ST"), std::string("SPRINGFIELD"), std::string("il"),
+        std::string("62701"), std::string("CAR"), std::string("A-1"), std::string("01-15-89"),
+        amount, std::string("01-15-94"), amount}) {
     keys += f + "\r";
   }
   return keys;
@@ -58,7 +60,9 @@ class FolderEndToEnd : public ::testing::Test {
     EXPECT_EQ(e2e::restoredProblems(s), "");
   }
   std::string file(const char* name) { return test::readFile((dir.path() / name).string()); }
-  void write(const char* name, const std::string& bytes) { test::writeFile((dir.path() / name).string(), bytes); }
+  void write(const char* name, const std::string& bytes) {
+    test::writeFile((dir.path() / name).string(), bytes);
+  }
 
   test::TempDir dir;
 };
@@ -66,7 +70,8 @@ class FolderEndToEnd : public ::testing::Test {
 // Two reviews at once, of two programs' files, used to leave bank notes in the creditors' file.
 TEST_F(FolderEndToEnd, TwoReviewsInOneFolderTakeTurnsAndKeepEveryNote) {
   const std::string creditorNotes = note("CREDITOR ONE", "1") + note("CREDITOR TWO", "2");
-  const std::string bankNotes = note("BANK ONE", "10") + note("BANK TWO", "20") + note("BANK THREE", "30");
+  const std::string bankNotes =
+      note("BANK ONE", "10") + note("BANK TWO", "20") + note("BANK THREE", "30");
   write("OTHRNOTE.DAT", creditorNotes);
   write("BANKNOTE.DAT", bankNotes);
 

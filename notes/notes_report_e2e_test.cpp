@@ -47,7 +47,8 @@ TEST(NotesReportEndToEnd, TheFatalReportIsShownWithItsBellBeforeTheProgramEnds) 
   EXPECT_EQ(last.text(2, 18, 5), "<----");
   EXPECT_TRUE(last.cell(2, 18).blink);
   EXPECT_EQ(last.bells() - bellsAtMenu, 1) << "the report's seven tones are one bell";
-  EXPECT_NE(s.errorOutput().find("SAVE THIS NUMBER - 75\nNOTIFY KESTRAL"), std::string::npos) << s.errorOutput();
+  EXPECT_NE(s.errorOutput().find("SAVE THIS NUMBER - 75\nNOTIFY KESTRAL"), std::string::npos)
+      << s.errorOutput();
   EXPECT_EQ(e2e::restoredProblems(s), "");
 }
 
@@ -67,8 +68,9 @@ TEST(NotesReportEndToEnd, ADamagedFileIsNamedWithItsLineOnStandardError) {
   auto exit = s.waitExit();
   ASSERT_TRUE(exit);
   EXPECT_TRUE(exit->exited && exit->code == 1) << exit->describe();
-  EXPECT_NE(s.errorOutput().find("SAVE THIS NUMBER - 13\nNOTIFY KESTRAL\nOTHRNOTE.DAT: reading line 2: not a "
-                                 "number: 12X\n"),
+  EXPECT_NE(s.errorOutput().find(
+                "SAVE THIS NUMBER - 13\nNOTIFY KESTRAL\nOTHRNOTE.DAT: reading line 2: not a "
+                "number: 12X\n"),
             std::string::npos)
       << s.errorOutput();
   std::ifstream in(dir.path() / "OTHRNOTE.DAT", std::ios::binary);

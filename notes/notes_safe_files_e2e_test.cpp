@@ -18,12 +18,14 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const std::string kOld = "\"OLD ONE\",\"A\",\"C\",\"TX\",\"75001\",\"P\",\"X\",\"01-01-90\",1,\"01-01-95\",1\r\n"
-                         "\"OLD TWO\",\"A\",\"C\",\"TX\",\"75001\",\"P\",\"X\",\"01-01-90\",2,\"01-01-95\",2\r\n";
+const std::string kOld =
+    "\"OLD ONE\",\"A\",\"C\",\"TX\",\"75001\",\"P\",\"X\",\"01-01-90\",1,\"01-01-95\",1\r\n"
+    "\"OLD TWO\",\"A\",\"C\",\"TX\",\"75001\",\"P\",\"X\",\"01-01-90\",2,\"01-01-95\",2\r\n";
 
 // Typed into the eleven fields, and the line it makes.
 const std::string kTyped = "NEW\rB\rC\rtx\r75001\rP\rX\r01-01-90\r5\r01-01-95\r5\r";
-const std::string kNewLine = "\"NEW\",\"B\",\"C\",\"TX\",\"75001\",\"P\",\"X\",\"01-01-90\",5,\"01-01-95\",5\r\n";
+const std::string kNewLine =
+    "\"NEW\",\"B\",\"C\",\"TX\",\"75001\",\"P\",\"X\",\"01-01-90\",5,\"01-01-95\",5\r\n";
 
 std::string readFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -33,7 +35,7 @@ std::string readFile(const fs::path& p) {
 }
 
 mode_t modeOf(const fs::path& p) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
@@ -56,7 +58,8 @@ class SafeFilesEndToEnd : public ::testing::Test {
 // old file, so neither is ever missing.
 TEST_F(SafeFilesEndToEnd, EntryOverRecordsKeepsTheOldFileAsItsBackup) {
   std::ofstream(at("OTHRNOTE.DAT"), std::ios::binary) << kOld;
-  fs::permissions(at("OTHRNOTE.DAT"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::permissions(at("OTHRNOTE.DAT"),
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   e2e::PtySession s(creditors());
   expectText(s, "ANY OTHER CURRENTLY DUE NOTE");
   s.send("a");
@@ -66,7 +69,8 @@ TEST_F(SafeFilesEndToEnd, EntryOverRecordsKeepsTheOldFileAsItsBackup) {
   EXPECT_EQ(readFile(at("OTHRNOTE.DAT")), kOld) << "nothing changes before a note is confirmed";
   EXPECT_FALSE(fs::exists(at("OTHRNOTE.BAK")));
   s.send("l");
-  ASSERT_TRUE(s.waitFor([](const e2e::VirtualScreen& v) { return !v.contains("L = LIST ANOTHER"); }));
+  ASSERT_TRUE(
+      s.waitFor([](const e2e::VirtualScreen& v) { return !v.contains("L = LIST ANOTHER"); }));
   s.signal(SIGKILL);
   ASSERT_TRUE(s.waitExit());
   EXPECT_EQ(readFile(at("OTHRNOTE.DAT")), kNewLine);
@@ -91,7 +95,8 @@ TEST_F(SafeFilesEndToEnd, NewFilesAreTheUsersAloneAndTheRewriteKeepsTheMode) {
   EXPECT_EQ(readFile(at("OTHRNOTE.DAT")), kNewLine);
   EXPECT_EQ(modeOf(at("OTHRNOTE.DAT")), 0600u);
 
-  fs::permissions(at("OTHRNOTE.DAT"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::permissions(at("OTHRNOTE.DAT"),
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   s.send("b");
   expectText(s, "D = DELETE THIS RECORD");
   s.send(" ");
@@ -128,9 +133,11 @@ TEST_F(SafeFilesEndToEnd, ARecordThatCouldNotBeWrittenIsGivenBackOnStandardError
   const std::string note = kNewLine.substr(0, kNewLine.size() - 2);
   EXPECT_EQ(s.errorOutput(),
             "SAVE THIS NUMBER - 61\nNOTIFY KESTRAL\nTEMP.DAT: writing a record: File too large\n"
-            "This record was confirmed but could not be written; keep it:\n" + note + "\n");
+            "This record was confirmed but could not be written; keep it:\n" +
+                note + "\n");
   EXPECT_FALSE(fs::exists(at("OTHRNOTE.DAT"))) << "nothing took the data file's name";
-  EXPECT_FALSE(fs::exists(at("TEMP.DAT"))) << "the new file that failed is dropped, no half line left";
+  EXPECT_FALSE(fs::exists(at("TEMP.DAT")))
+      << "the new file that failed is dropped, no half line left";
   EXPECT_EQ(e2e::restoredProblems(s), "");
 }
 
@@ -157,9 +164,11 @@ TEST_F(SafeFilesEndToEnd, AFileSizeLimitMidRecordIsAFileErrorAndLeavesNoTornReco
   ASSERT_TRUE(exit);
   EXPECT_TRUE(exit->exited && exit->code == 1) << exit->describe();
   const std::string note = kNewLine.substr(0, kNewLine.size() - 2);
-  EXPECT_EQ(s.errorOutput(),
-            "SAVE THIS NUMBER - 61\nNOTIFY KESTRAL\nOTHRNOTE.DAT: writing a record: File too large\n"
-            "This record was confirmed but could not be written; keep it:\n" + note + "\n");
+  EXPECT_EQ(
+      s.errorOutput(),
+      "SAVE THIS NUMBER - 61\nNOTIFY KESTRAL\nOTHRNOTE.DAT: writing a record: File too large\n"
+      "This record was confirmed but could not be written; keep it:\n" +
+          note + "\n");
   EXPECT_EQ(readFile(at("OTHRNOTE.DAT")), kOld) << "cut back to the notes it held";
   EXPECT_EQ(e2e::restoredProblems(s), "");
 }

@@ -15,8 +15,9 @@ namespace notes {
 using TypedNote = std::array<std::string, 11>;
 
 // A note with commas, spaces, a lower-case state and amounts typed with signs and commas.
-inline const TypedNote kAcme{"ACME LOANS", "12 MAIN ST, APT 4", "SPRINGFIELD", "il", "627", "CAR",
-                             "A-1", "01-15-89", " 2,500.75 ", "1/15/94", "$1,200"};
+inline const TypedNote kAcme{
+    "ACME LOANS", "12 MAIN ST, APT 4", "SPRINGFIELD", "il",      "627",   "CAR",
+    "A-1",        "01-15-89",          " 2,500.75 ",  "1/15/94", "$1,200"};
 inline const std::string kAcmeLine =
     "\"ACME LOANS\",\"12 MAIN ST, APT 4\",\"SPRINGFIELD\",\"IL\",\"627\",\"CAR\",\"A-1\","
     "\"01-15-89\",2500.75,\"1/15/94\",1200\r\n";
@@ -28,8 +29,8 @@ inline TypedNote numberedNote(int n) {
 }
 inline std::string numberedLine(int n) {
   const std::string i = std::to_string(n);
-  return "\"N" + i + "\",\"A" + i + "\",\"C\",\"TX\",\"75001\",\"P\",\"X" + i + "\",\"01-01-90\"," + i +
-         ".5,\"01-01-95\"," + i + "\r\n";
+  return "\"N" + i + "\",\"A" + i + "\",\"C\",\"TX\",\"75001\",\"P\",\"X" + i + "\",\"01-01-90\"," +
+         i + ".5,\"01-01-95\"," + i + "\r\n";
 }
 inline std::string numberedLines(int from, int to) {
   return test::numberedLines(from, to, numberedLine);
@@ -43,9 +44,7 @@ class NotesScenario : public test::ShellScenario {
     config = programConfig(texts);
     return run(config);
   }
-  void typeNote(const TypedNote& note) {
-    typeFields(note);
-  }
+  void typeNote(const TypedNote& note) { typeFields(note); }
   // Every field passed over in one correction pass.
   void passAllFields() { port->keys(std::string(kNoteFieldCount(), ' ')); }
   static constexpr std::size_t kNoteFieldCount() { return std::size(kNoteFields); }

@@ -42,7 +42,8 @@ TEST_F(Review, BarsOfTheReview) {
   port->keys("b ");
   port->keys("x\r ").key(con::key::F(1));
   runNotes(kLenderNotes);
-  EXPECT_EQ(cells(22, 10, 62), std::string(19, ' ') + "* ESC = RETURN TO MENU *" + std::string(19, ' '));
+  EXPECT_EQ(cells(22, 10, 62),
+            std::string(19, ' ') + "* ESC = RETURN TO MENU *" + std::string(19, ' '));
   EXPECT_EQ(at(22, 29), (Cell{'*', 20, 7}));
   EXPECT_EQ(at(22, 52), (Cell{'*', 20, 7}));
   EXPECT_EQ(at(22, 31), (Cell{'E', 0, 7}));
@@ -50,12 +51,14 @@ TEST_F(Review, BarsOfTheReview) {
   EXPECT_EQ(cells(10, 30, 2), "N1");
   EXPECT_EQ(port->tones, test::kPromptTone);
   EXPECT_EQ(test::readFile("BANKNOTE.DAT"), numberedLine(1));
-  EXPECT_EQ(test::readFile("TEMP.DAT"), numberedLine(1)) << "the kept note waits in the scratch file";
+  EXPECT_EQ(test::readFile("TEMP.DAT"), numberedLine(1))
+      << "the kept note waits in the scratch file";
 }
 
 TEST_F(Review, StoredValuesAreShownAndWrittenBackWithStateUpperCasedAndCentsKept) {
   const std::string name = "a long name, longer than its forty columns" + std::string(4, '.');
-  const std::string line = "\"" + name + "\",\"\",\"x\",\"tx\",\"1\",\"\",\"\",\"1/15/89\",2500.75,\"\",12345678\r\n";
+  const std::string line =
+      "\"" + name + "\",\"\",\"x\",\"tx\",\"1\",\"\",\"\",\"1/15/89\",2500.75,\"\",12345678\r\n";
   test::writeFile("OTHRNOTE.DAT", line + numberedLine(2));
   start();
   port->keys("b");
@@ -74,14 +77,16 @@ TEST_F(Review, StoredValuesAreShownAndWrittenBackWithStateUpperCasedAndCentsKept
   start();
   port->keys("b ");
   runNotes();
-  EXPECT_EQ(cells(10, 30, static_cast<int>(name.size())), "N2" + std::string(38, ' ') + name.substr(40));
+  EXPECT_EQ(cells(10, 30, static_cast<int>(name.size())),
+            "N2" + std::string(38, ' ') + name.substr(40));
   EXPECT_EQ(cells(20, 60, 12), "$        278") << "amounts are written over without blanking";
 
   start();
   port->keys("b  \x1b");
   runNotes();
   EXPECT_EQ(test::readFile("OTHRNOTE.DAT"),
-            "\"" + name + "\",\"\",\"x\",\"TX\",\"1\",\"\",\"\",\"1/15/89\",2500.75,\"\",12345678\r\n" +
+            "\"" + name +
+                "\",\"\",\"x\",\"TX\",\"1\",\"\",\"\",\"1/15/89\",2500.75,\"\",12345678\r\n" +
                 numberedLine(2));
 }
 
@@ -106,8 +111,9 @@ TEST_F(Review, ADamagedDataFileEndsInTheFatalReportAndIsLeftAsItWas) {
     std::string carried;  // what TEMP.DAT holds when the report comes
   } cases[] = {
       {"a note cut short", "\"N2\",\"A2\",\"C\"\r\n", "62", numberedLine(1)},
-      {"an amount that is not a number", "\"N2\",\"A2\",\"C\",\"TX\",\"75001\",\"P\",\"X2\",\"01-01-90\",abc,\"\",0\r\n",
-       "13", numberedLine(1)},
+      {"an amount that is not a number",
+       "\"N2\",\"A2\",\"C\",\"TX\",\"75001\",\"P\",\"X2\",\"01-01-90\",abc,\"\",0\r\n", "13",
+       numberedLine(1)},
       // A last line without its line end is refused before the review shows a note.
       {"a file cut inside a note", "\"N2\",\"A2\",\"C\",\"TX\",\"7500", "62", "missing"},
   };

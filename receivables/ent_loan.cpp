@@ -4,8 +4,8 @@
 
 #include "draw.hpp"
 #include "entry_session.hpp"
-#include "receivables_texts.hpp"
 #include "receivable_form.hpp"
+#include "receivables_texts.hpp"
 
 namespace receivables {
 
@@ -33,6 +33,8 @@ constexpr forms::EntryProgram kEntry{
 
 }  // namespace
 
-void enterAccounts(std::string_view entryMode) { forms::runEntry(kEntry, forms::entryModeOf(entryMode)); }
+void enterAccounts(std::string_view entryMode) {
+  forms::runEntry(kEntry, forms::entryModeOf(entryMode));
+}
 
 }  // namespace receivables

@@ -53,13 +53,20 @@ TEST_F(EntryForm, TheFormShowsItsLabelsTitleAndValuesAsTheirKindsFinishThem) {
 TEST_F(EntryForm, HolderKindTakesOnlyIOrCAndAsksAgainWithTheTune) {
   // First typing: "IND", "CO" and the empty answer are refused; the template comes back each time.
   start();
-  port->keys("a" "IND\r");
+  port->keys(
+      "a"
+      "IND\r");
   runReceivables();
   EXPECT_EQ(cells(10, 31, 10), "_         ");
   EXPECT_EQ(port->tones, kWrongKeyTune);
 
   start();
-  port->keys("a" "IND\r" "CO\r" "\r" "i\r");
+  port->keys(
+      "a"
+      "IND\r"
+      "CO\r"
+      "\r"
+      "i\r");
   runReceivables();
   EXPECT_EQ(cells(10, 31, 10), "INDIVIDUAL");
   EXPECT_EQ(cells(10, 62, 8), "__-__-__") << "on to the contract date";
@@ -69,14 +76,20 @@ TEST_F(EntryForm, HolderKindTakesOnlyIOrCAndAsksAgainWithTheTune) {
   start();
   port->keys("a");
   typeAccount(numberedAccount(1));
-  port->keys("c\r" "x\r");
+  port->keys(
+      "c\r"
+      "x\r");
   runReceivables();
   EXPECT_EQ(cells(10, 31, 10), std::string(10, ' '));
 
   start();
   port->keys("a");
   typeAccount(numberedAccount(1));
-  port->keys("c" + editField(0, "X\r" "c") + "f");
+  port->keys("c" +
+             editField(0,
+                       "X\r"
+                       "c") +
+             "f");
   EXPECT_TRUE(runReceivables().scriptRanOut());
   EXPECT_EQ(test::readFile("ACCOUNTS.DAT"), "\"COMPANY\"" + numberedLine(1).substr(12));
   EXPECT_EQ(port->tones, concat({kPromptTone, kPromptTone, kWrongKeyTune, kPromptTone}));
@@ -91,7 +104,7 @@ TEST_F(EntryForm, CountsKeepTheirDigitsAndShowWithTheirPrintTemplates) {
       {"12 PER YR", "24 MORE", " 12PE", " 24MO", ",12,50,24,"},
       {"365", "1000", " %365", "%1000", ",365,50,1000,"},
       {"", "7", "  0  ", "  7  ", ",0,50,7,"},
-      {"-3", "1.5", "  3  ", " 15  ", ",3,50,15,"},  // neither a sign nor a point passes
+      {"-3", "1.5", "  3  ", " 15  ", ",3,50,15,"},           // neither a sign nor a point passes
       {"32767", "00012", " %327", " 1212", ",32767,50,12,"},  // the typing is not blanked
   };
   for (const Case& c : cases) {
@@ -108,37 +121,54 @@ TEST_F(EntryForm, CountsKeepTheirDigitsAndShowWithTheirPrintTemplates) {
     script();
     port->keys("f");
     EXPECT_TRUE(runReceivables().scriptRanOut());
-    EXPECT_NE(test::readFile("ACCOUNTS.DAT").find(c.stored), std::string::npos) << test::readFile("ACCOUNTS.DAT");
+    EXPECT_NE(test::readFile("ACCOUNTS.DAT").find(c.stored), std::string::npos)
+        << test::readFile("ACCOUNTS.DAT");
   }
 }
 
 // A count too large for 16 bits is refused and asked again, never stored wrong nor fatal.
 TEST_F(EntryForm, ACountAbove32767IsRefusedWithTheTuneAndReadAgain) {
   start();
-  port->keys("a" "i\r" "\r\r\r\r\r\r" "32768 PER YR\r");
+  port->keys(
+      "a"
+      "i\r"
+      "\r\r\r\r\r\r"
+      "32768 PER YR\r");
   runReceivables();
-  EXPECT_EQ(cells(18, 33, 12), "_           ") << "the refused typing is blanked, the template back";
+  EXPECT_EQ(cells(18, 33, 12), "_           ")
+      << "the refused typing is blanked, the template back";
   EXPECT_EQ(port->tones, kWrongKeyTune);
 
   // First typing of both counts, then correction mode.
   auto script = [&] {
-    port->keys("a" "i\r" "\r\r\r\r\r\r");
-    port->keys("32768\r" "12\r");                    // payments per year, asked again
+    port->keys(
+        "a"
+        "i\r"
+        "\r\r\r\r\r\r");
+    port->keys(
+        "32768\r"
+        "12\r");  // payments per year, asked again
     port->keys("50\r");
-    port->keys(std::string(40, '9') + "\r" "5\r");  // payments remaining, asked again
-    port->keys("c" + editField(9, "40000\r" "3"));
+    port->keys(std::string(40, '9') +
+               "\r"
+               "5\r");  // payments remaining, asked again
+    port->keys("c" + editField(9,
+                               "40000\r"
+                               "3"));
   };
   start();
   script();
   EXPECT_TRUE(runReceivables().scriptRanOut());
   EXPECT_EQ(cells(20, 33, 3), "  3");
   EXPECT_EQ(cells(20, 60, 10), "$      150");
-  EXPECT_EQ(port->tones, concat({kWrongKeyTune, kWrongKeyTune, kPromptTone, kPromptTone, kWrongKeyTune, kPromptTone}));
+  EXPECT_EQ(port->tones, concat({kWrongKeyTune, kWrongKeyTune, kPromptTone, kPromptTone,
+                                 kWrongKeyTune, kPromptTone}));
   start();
   script();
   port->keys("f");
   EXPECT_TRUE(runReceivables().scriptRanOut());
-  EXPECT_EQ(test::readFile("ACCOUNTS.DAT"), "\"INDIVIDUAL\",\"\",\"\",\"\",\"\",\"\",\"\",12,50,3,150\r\n");
+  EXPECT_EQ(test::readFile("ACCOUNTS.DAT"),
+            "\"INDIVIDUAL\",\"\",\"\",\"\",\"\",\"\",\"\",12,50,3,150\r\n");
 }
 
 // The account value is worked out after the first typing and again after every correction pass,
@@ -191,8 +221,9 @@ TEST_F(EntryForm, TheNextAccountAfterLHasTheLabelsAndTheWholeDollarsBar) {
   EXPECT_EQ(cells(20, 60, 10), "$         ") << "no account value before the typing is done";
   EXPECT_EQ(cells(20, 43, 18), "ACCOUNT VALUE:   $");
   EXPECT_EQ(at(10, 14), (Cell{'=', 7, 0}));
-  EXPECT_EQ(cells(22, 10, 62), std::string(8, ' ') + "* AMOUNTS ARE TO BE ENTERED AS WHOLE DOLLARS *" +
-                                   std::string(8, ' '));
+  EXPECT_EQ(
+      cells(22, 10, 62),
+      std::string(8, ' ') + "* AMOUNTS ARE TO BE ENTERED AS WHOLE DOLLARS *" + std::string(8, ' '));
   EXPECT_EQ(at(22, 18), (Cell{'*', 20, 7}));
   EXPECT_EQ(test::readFile("ACCOUNTS.DAT"), kAcmeLine);
 }
@@ -206,7 +237,8 @@ TEST_F(EntryForm, AQuotationMarkCannotBeTyped) {
   port->keys("c" + editField(3, "1 \"A\" ST") + "f");
   EXPECT_TRUE(runReceivables().scriptRanOut());
   EXPECT_EQ(port->bells, 4);
-  EXPECT_EQ(test::readFile("ACCOUNTS.DAT"), "\"INDIVIDUAL\",\"\",\"BEST CO\",\"1 A ST\",\"\",\"\",\"\",0,0,0,0\r\n");
+  EXPECT_EQ(test::readFile("ACCOUNTS.DAT"),
+            "\"INDIVIDUAL\",\"\",\"BEST CO\",\"1 A ST\",\"\",\"\",\"\",0,0,0,0\r\n");
 }
 
 }  // namespace

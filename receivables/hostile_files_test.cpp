@@ -29,17 +29,22 @@ TEST_F(HostileFiles, EndInTheFatalReportAtOnceOrAreNeverWrittenThrough) {
     std::string name;
     std::function<void()> prepare;
     std::string keys;
-    std::string code;     // the fatal report's number; "" for none
-    std::string data;     // ACCOUNTS.DAT afterwards, as describe() gives it
+    std::string code;  // the fatal report's number; "" for none
+    std::string data;  // ACCOUNTS.DAT afterwards, as describe() gives it
   } cases[] = {
       {"a FIFO, reviewed", [] { ::mkfifo("ACCOUNTS.DAT", 0600); }, "b", "75", "fifo"},
-      {"a FIFO, replaced by A", [] { ::mkfifo("ACCOUNTS.DAT", 0600); }, "a" + oneAccount, "75", "fifo"},
-      {"a FIFO, appended to by C", [] { ::mkfifo("ACCOUNTS.DAT", 0600); }, "c" + oneAccount, "75", "fifo"},
-      {"a directory, reviewed", [] { fs::create_directory("ACCOUNTS.DAT"); }, "b", "75", "directory"},
+      {"a FIFO, replaced by A", [] { ::mkfifo("ACCOUNTS.DAT", 0600); }, "a" + oneAccount, "75",
+       "fifo"},
+      {"a FIFO, appended to by C", [] { ::mkfifo("ACCOUNTS.DAT", 0600); }, "c" + oneAccount, "75",
+       "fifo"},
+      {"a directory, reviewed", [] { fs::create_directory("ACCOUNTS.DAT"); }, "b", "75",
+       "directory"},
       // A link is refused even to a regular file, by every operation alike.
       {"a link to a regular file, reviewed", linkElsewhere, "b", "75", "link to ELSEWHERE"},
-      {"a link to a regular file, replaced by A", linkElsewhere, "a" + oneAccount, "75", "link to ELSEWHERE"},
-      {"a link to a regular file, appended to by C", linkElsewhere, "c" + oneAccount, "75", "link to ELSEWHERE"},
+      {"a link to a regular file, replaced by A", linkElsewhere, "a" + oneAccount, "75",
+       "link to ELSEWHERE"},
+      {"a link to a regular file, appended to by C", linkElsewhere, "c" + oneAccount, "75",
+       "link to ELSEWHERE"},
       {"a scratch file that is a link to the data file",
        [] {
          test::writeFile("ACCOUNTS.DAT", numberedLines(1, 2));
@@ -62,7 +67,8 @@ TEST_F(HostileFiles, EndInTheFatalReportAtOnceOrAreNeverWrittenThrough) {
     port->keys(c.keys);
     test::RunEnd end = runReceivables();
     EXPECT_EQ(reportedCode(), c.code);
-    EXPECT_EQ(end.ended, !c.code.empty()) << "the report ends the program; otherwise the script ran out";
+    EXPECT_EQ(end.ended, !c.code.empty())
+        << "the report ends the program; otherwise the script ran out";
     EXPECT_EQ(describe("ACCOUNTS.DAT"), c.data);
     EXPECT_EQ(describe("TEMP.DAT"), "missing");
     if (fs::is_regular_file("ELSEWHERE")) {

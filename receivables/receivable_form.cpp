@@ -43,7 +43,8 @@ Value readHolder(const Form&, const Field& field, Pass pass, const Values&) {
     }
     kit::wrongKeyTune();
     forms::put(field.row, field.valueColumn, kValueFg, kFieldBg, spaces(kHolderWidth));
-    if (pass == Pass::First) forms::put(field.row, field.valueColumn, kValueFg, kFieldBg, field.templ);
+    if (pass == Pass::First)
+      forms::put(field.row, field.valueColumn, kValueFg, kFieldBg, field.templ);
   }
 }
 
@@ -53,7 +54,8 @@ void showHolder(const Field& field, Value& value) {
 }
 
 void showCountText(const Field& field, double count) {
-  forms::put(field.row, field.valueColumn, kValueFg, kFieldBg, kit::formatNumber(field.custom->printTemplate, count));
+  forms::put(field.row, field.valueColumn, kValueFg, kFieldBg,
+             kit::formatNumber(field.custom->printTemplate, count));
 }
 
 // A count too large for 16 bits is asked again rather than stored wrong or ending the program; the
@@ -69,7 +71,8 @@ Value readCount(const Form&, const Field& field, Pass pass, const Values&) {
       return count;
     }
     kit::wrongKeyTune();
-    forms::put(field.row, field.valueColumn, kValueFg, kFieldBg, spaces(std::max(typed.size(), kCountWidth)));
+    forms::put(field.row, field.valueColumn, kValueFg, kFieldBg,
+               spaces(std::max(typed.size(), kCountWidth)));
   }
 }
 

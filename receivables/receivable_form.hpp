@@ -1,7 +1,8 @@
-// The receivable form shared by the entry form and the review: its field table with the two kinds of
-// its own (the holder-kind choice and the counts) and the computed account value, its title bar and
-// its limit line. The table is also the record's line layout in ACCOUNTS.DAT: seven texts, payments
-// per year (integer), payment amount (double), payments remaining (integer), account value (double).
+// The receivable form shared by the entry form and the review: its field table with the two kinds
+// of its own (the holder-kind choice and the counts) and the computed account value, its title bar
+// and its limit line. The table is also the record's line layout in ACCOUNTS.DAT: seven texts,
+// payments per year (integer), payment amount (double), payments remaining (integer), account value
+// (double).
 #pragma once
 
 #include <string_view>
@@ -55,8 +56,9 @@ inline constexpr std::size_t kValue = 10;
 // Amounts are read as the whole typed line.
 inline constexpr forms::Form kForm{kFields, forms::AmountReader::Line};
 
-inline constexpr forms::TitleBar kTitleBar{"*                                                   *", 14,
-                                           "OUTSTANDING ACCOUNTS, LOANS, AND NOTES RECEIVABLE", 16};
+inline constexpr forms::TitleBar kTitleBar{"*                                                   *",
+                                           14, "OUTSTANDING ACCOUNTS, LOANS, AND NOTES RECEIVABLE",
+                                           16};
 inline constexpr std::string_view kLimitLine = "    50 ACCOUNTS    ";
 
 // The two "=" of the holder kind's label, written again in white after the labels.

@@ -4,8 +4,7 @@
 
 int main(int argc, char** argv) {
   static const con::ProgramInfo info{
-      "receivables",
-      "Keeps the accounts, loans and notes owed to you, one record each.",
+      "receivables", "Keeps the accounts, loans and notes owed to you, one record each.",
       "ACCOUNTS.DAT",
       "  At the menu (letters in either case):\n"
       "  A      enter new records; the first one written replaces the data file\n"

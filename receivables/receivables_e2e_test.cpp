@@ -14,20 +14,22 @@ namespace {
 namespace fs = std::filesystem;
 
 // The keys that type one receivable: I or C, then the other nine fields.
-std::string accountKeys(const std::string& holder, const std::string& name, const std::string& amount,
-                        const std::string& remaining) {
+std::string accountKeys(const std::string& holder, const std::string& name,
+                        const std::string& amount, const std::string& remaining) {
   std::string keys;
-  for (const std::string& f : {holder, std::string("03-01-91"), name, std::string("9 ELM ST, APT 2"),
-                               std::string("AUSTIN"), std::string("tx"), std::string("78701"),
-                               std::string("12 A YEAR"), amount, remaining})
+  for (const std::string& f :
+       {holder, std::string("03-01-91"), name, std::string("9 ELM ST, APT 2"),
+        std::string("AUSTIN"), std::string("tx"), std::string("78701"), std::string("12 A YEAR"),
+        amount, remaining})
     keys += f + "\r";
   return keys;
 }
 
 std::string line(const std::string& holder, const std::string& name, const std::string& amount,
                  const std::string& remaining, const std::string& value) {
-  return "\"" + holder + "\",\"03-01-91\",\"" + name + "\",\"9 ELM ST, APT 2\",\"AUSTIN\",\"TX\",\"78701\",12," +
-         amount + "," + remaining + "," + value + "\r\n";
+  return "\"" + holder + "\",\"03-01-91\",\"" + name +
+         "\",\"9 ELM ST, APT 2\",\"AUSTIN\",\"TX\",\"78701\",12," + amount + "," + remaining + "," +
+         value + "\r\n";
 }
 
 class ReceivablesEndToEnd : public ::testing::Test {
@@ -118,7 +120,8 @@ TEST_F(ReceivablesEndToEnd, KilledAfterThreeConfirmedAccountsKeepsExactlyThose) 
     expectText(s, "L = LIST ANOTHER");
     s.send("l");
     // The form is blank again only after the account was written.
-    ASSERT_TRUE(s.waitFor([](const e2e::VirtualScreen& v) { return !v.contains("L = LIST ANOTHER"); }));
+    ASSERT_TRUE(
+        s.waitFor([](const e2e::VirtualScreen& v) { return !v.contains("L = LIST ANOTHER"); }));
   }
   s.send("c\rFOU");  // a fourth account half typed, never confirmed
   expectText(s, "FOU");
@@ -126,7 +129,8 @@ TEST_F(ReceivablesEndToEnd, KilledAfterThreeConfirmedAccountsKeepsExactlyThose) 
   auto exit = s.waitExit();
   ASSERT_TRUE(exit);
   EXPECT_TRUE(exit->signaled);
-  EXPECT_EQ(dataFile(), line("INDIVIDUAL", "ONE", "10", "5", "50") + line("INDIVIDUAL", "TWO", "10", "5", "50") +
+  EXPECT_EQ(dataFile(), line("INDIVIDUAL", "ONE", "10", "5", "50") +
+                            line("INDIVIDUAL", "TWO", "10", "5", "50") +
                             line("INDIVIDUAL", "THREE", "10", "5", "50"));
 }
 

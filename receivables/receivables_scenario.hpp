@@ -16,10 +16,11 @@ using TypedAccount = std::array<std::string, 10>;
 
 // A company with a comma in its address, a lower-case state, a count typed with words and an amount
 // typed with a sign, commas and cents.
-inline const TypedAccount kAcme{"c",           "01-15-89", "ACME SUPPLY", "12 MAIN ST, APT 4", "SPRINGFIELD",
-                                "il",          "62701",    "12 PER YR",   " $1,250.50 ",       "24"};
+inline const TypedAccount kAcme{"c",  "01-15-89", "ACME SUPPLY", "12 MAIN ST, APT 4", "SPRINGFIELD",
+                                "il", "62701",    "12 PER YR",   " $1,250.50 ",       "24"};
 inline const std::string kAcmeLine =
-    "\"COMPANY\",\"01-15-89\",\"ACME SUPPLY\",\"12 MAIN ST, APT 4\",\"SPRINGFIELD\",\"IL\",\"62701\","
+    "\"COMPANY\",\"01-15-89\",\"ACME SUPPLY\",\"12 MAIN ST, APT "
+    "4\",\"SPRINGFIELD\",\"IL\",\"62701\","
     "12,1250.5,24,30012\r\n";
 
 // A short receivable numbered n (n.5 dollars, ten payments left), and its line.
@@ -29,8 +30,8 @@ inline TypedAccount numberedAccount(int n) {
 }
 inline std::string numberedLine(int n) {
   const std::string i = std::to_string(n);
-  return "\"INDIVIDUAL\",\"01-01-90\",\"N" + i + "\",\"A" + i + "\",\"C\",\"TX\",\"75001\",12," + i + ".5,10," +
-         std::to_string(10 * n + 5) + "\r\n";
+  return "\"INDIVIDUAL\",\"01-01-90\",\"N" + i + "\",\"A" + i + "\",\"C\",\"TX\",\"75001\",12," +
+         i + ".5,10," + std::to_string(10 * n + 5) + "\r\n";
 }
 inline std::string numberedLines(int from, int to) {
   return test::numberedLines(from, to, numberedLine);
@@ -44,14 +45,13 @@ class ReceivablesScenario : public test::ShellScenario {
     config = programConfig();
     return run(config);
   }
-  void typeAccount(const TypedAccount& account) {
-    typeFields(account);
-  }
+  void typeAccount(const TypedAccount& account) { typeFields(account); }
   // Every typed field passed over in one correction pass.
   void passAllFields() { port->keys(std::string(kTypedFields, ' ')); }
   // Correction mode's keys to reach the field at index and edit it with typed.
   static std::string editField(std::size_t index, const std::string& typed) {
-    return std::string(index, ' ') + "\r" + typed + "\r" + std::string(kTypedFields - index - 1, ' ');
+    return std::string(index, ' ') + "\r" + typed + "\r" +
+           std::string(kTypedFields - index - 1, ' ');
   }
   static constexpr std::size_t kTypedFields = 10;
 

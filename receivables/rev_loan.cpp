@@ -1,7 +1,7 @@
 #include "rev_loan.hpp"
 
-#include "receivables_texts.hpp"
 #include "receivable_form.hpp"
+#include "receivables_texts.hpp"
 #include "review_session.hpp"
 
 namespace receivables {

@@ -26,7 +26,8 @@ class Review : public ReceivablesScenario {};
 // afresh, even when the user only passes the record; the other values as they were read.
 TEST_F(Review, StoredAccountsAreShownAndWrittenBackWithStateUpperCasedAndValueRecomputed) {
   const std::string name = "a long name, longer than its forty-one columns" + std::string(4, '.');
-  const std::string stored = "\"INDIVIDUAL\",\"1/15/89\",\"" + name + "\",\"\",\"x\",\"tx\",\"1\",365,2500.75,1000,1\r\n";
+  const std::string stored =
+      "\"INDIVIDUAL\",\"1/15/89\",\"" + name + "\",\"\",\"x\",\"tx\",\"1\",365,2500.75,1000,1\r\n";
   const std::string company = "\"COMPANY\"" + numberedLine(2).substr(12);
   test::writeFile("ACCOUNTS.DAT", stored + company);
   start();
@@ -52,7 +53,8 @@ TEST_F(Review, StoredAccountsAreShownAndWrittenBackWithStateUpperCasedAndValueRe
   port->keys("b ");
   runReceivables();
   EXPECT_EQ(cells(10, 31, 10), "COMPANY   ");
-  EXPECT_EQ(cells(12, 29, static_cast<int>(name.size())), "N2" + std::string(39, ' ') + name.substr(41));
+  EXPECT_EQ(cells(12, 29, static_cast<int>(name.size())),
+            "N2" + std::string(39, ' ') + name.substr(41));
   EXPECT_EQ(cells(18, 33, 5), " 1265") << "three columns blanked for a count";
   EXPECT_EQ(cells(20, 60, 10), "$       25");
 
@@ -60,7 +62,8 @@ TEST_F(Review, StoredAccountsAreShownAndWrittenBackWithStateUpperCasedAndValueRe
   port->keys("b  \x1b");
   EXPECT_TRUE(runReceivables().scriptRanOut());
   EXPECT_EQ(test::readFile("ACCOUNTS.DAT"),
-            "\"INDIVIDUAL\",\"1/15/89\",\"" + name + "\",\"\",\"x\",\"TX\",\"1\",365,2500.75,1000,2500750\r\n" + company);
+            "\"INDIVIDUAL\",\"1/15/89\",\"" + name +
+                "\",\"\",\"x\",\"TX\",\"1\",365,2500.75,1000,2500750\r\n" + company);
 }
 
 TEST_F(Review, AnEmptyDataFileShowsTheFormsLabels) {
@@ -87,18 +90,23 @@ TEST_F(Review, ADamagedDataFileEndsInTheFatalReportAndIsLeftAsItWas) {
   } cases[] = {
       {"a count above 32767", head + "40000,2.5,10,25\r\n", "6",
        "reading line 2: a whole number out of range (-32768 to 32767): 40000"},
-      {"a count that is not a number", head + "12,2.5,ten,25\r\n", "13", "reading line 2: not a number: ten"},
-      {"an empty count", head + "12,2.5,,25\r\n", "13", "reading line 2: an empty item where a number belongs"},
+      {"a count that is not a number", head + "12,2.5,ten,25\r\n", "13",
+       "reading line 2: not a number: ten"},
+      {"an empty count", head + "12,2.5,,25\r\n", "13",
+       "reading line 2: an empty item where a number belongs"},
       {"a number beyond the doubles", head + "12,1E999,10,25\r\n", "13",
        "reading line 2: a number beyond the largest double: 1E999"},
       {"a record cut short", head + "12,2.5\r\n", "62",
-       "reading line 2: a record cut short: the file ends after this line, where the record's next item "
+       "reading line 2: a record cut short: the file ends after this line, where the record's next "
+       "item "
        "should be"},
       {"a record cut short before empty lines", head + "12,2.5\r\n\r\n  \r\n", "62",
-       "reading line 2: a record cut short: the file ends after this line, where the record's next item "
+       "reading line 2: a record cut short: the file ends after this line, where the record's next "
+       "item "
        "should be"},
       {"a record over two lines cut short", head + "\r\n12,2.5\r\n", "62",
-       "reading line 3: a record cut short: the file ends after this line, where the record's next item "
+       "reading line 3: a record cut short: the file ends after this line, where the record's next "
+       "item "
        "should be"},
       {"a text that never closes", "\"INDIVIDUAL\",\"01-01-90\",\"N2\r\n", "13",
        "reading line 2: a text whose closing quotation mark is missing"},
@@ -106,7 +114,8 @@ TEST_F(Review, ADamagedDataFileEndsInTheFatalReportAndIsLeftAsItWas) {
        "reading line 2: more after the closing quotation mark of \"INDIVIDUAL\""},
       {"a quotation mark in an unquoted item", head + "12,2\"5,10,25\r\n", "13",
        "reading line 2: a double quotation mark inside an unquoted item: 2\""},
-      {"a control byte shown as ?", head + "12,2\x1b[2J,10,25\r\n", "13", "reading line 2: not a number: 2?[2J"},
+      {"a control byte shown as ?", head + "12,2\x1b[2J,10,25\r\n", "13",
+       "reading line 2: not a number: 2?[2J"},
       {"an item too long", "\r\n\"" + std::string(40000, 'a') + "\"\r\n", "23",
        "reading line 3: an item longer than 32767 characters"},
       {"an end marker with more after it", "\x1a" + numberedLine(2), "62",
@@ -125,7 +134,8 @@ TEST_F(Review, ADamagedDataFileEndsInTheFatalReportAndIsLeftAsItWas) {
     EXPECT_TRUE(end.ended);
     EXPECT_NE(end.status, 0);
     EXPECT_EQ(reportedCode(), c.code);
-    EXPECT_EQ(end.message, "SAVE THIS NUMBER - " + c.code + "\nNOTIFY KESTRAL\nACCOUNTS.DAT: " + c.report);
+    EXPECT_EQ(end.message,
+              "SAVE THIS NUMBER - " + c.code + "\nNOTIFY KESTRAL\nACCOUNTS.DAT: " + c.report);
     const std::optional<kit::Damage> damage = kit::takeDamage();
     ASSERT_TRUE(damage);
     EXPECT_EQ(std::to_string(damage->code), c.code);
@@ -140,7 +150,8 @@ TEST_F(Review, ADamagedDataFileEndsInTheFatalReportAndIsLeftAsItWas) {
 // marker that ends the file: the review reads every record, and the rewrite keeps neither.
 TEST_F(Review, EmptyLinesAndAFinalEndMarkerAfterTheRecordsAreReadAndNotWrittenBack) {
   const std::string records = numberedLines(1, 2);
-  const std::string lfOnly = "\"INDIVIDUAL\",\"01-01-90\",\"N1\",\"A1\",\"C\",\"TX\",\"75001\",12,1.5,10,15\n";
+  const std::string lfOnly =
+      "\"INDIVIDUAL\",\"01-01-90\",\"N1\",\"A1\",\"C\",\"TX\",\"75001\",12,1.5,10,15\n";
   struct Case {
     std::string name;
     std::string stored;
@@ -153,7 +164,8 @@ TEST_F(Review, EmptyLinesAndAFinalEndMarkerAfterTheRecordsAreReadAndNotWrittenBa
       {"an end marker", records + "\x1a", records},
       {"an empty line, then an end marker", records + "\r\n\x1a", records},
       {"a run of end markers", records + "\x1a\x1a\x1a", records},
-      {"an end marker after the last item", records.substr(0, records.size() - 2) + "\x1a", records},
+      {"an end marker after the last item", records.substr(0, records.size() - 2) + "\x1a",
+       records},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

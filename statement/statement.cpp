@@ -46,9 +46,11 @@ int textToStandardOutput() {
     // A reader beside other readers, never beside a writer: the files are read whole, between
     // records another program would write.
     if (!con::tryHoldFolder(con::FolderUse::Read)) {
-      std::cerr << "statement: another program of the suite is writing in this folder; waiting until "
-                   "it is done\n";
-      while (!con::tryHoldFolder(con::FolderUse::Read)) std::this_thread::sleep_for(con::kFolderRetry);
+      std::cerr
+          << "statement: another program of the suite is writing in this folder; waiting until "
+             "it is done\n";
+      while (!con::tryHoldFolder(con::FolderUse::Read))
+        std::this_thread::sleep_for(con::kFolderRetry);
     }
     statement::build(statement::kPaper, date, pages);
   } catch (const statement::ConsoleError& e) {

@@ -81,7 +81,8 @@ TEST(StatementEndToEnd, TextGoesToStandardOutputWithoutATerminalAndFilesStayAsTh
   EXPECT_EQ(test::readFile("BANKNOTE.DAT"), kNotes);
   // Nothing written beside it but the folder's lock file, which every program of the suite holds.
   std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir.path())) names.insert(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(dir.path()))
+    names.insert(entry.path().filename());
   EXPECT_EQ(names, (std::set<std::string>{"BANKNOTE.DAT", ".velmora.lock"}));
 
   // A statement that cannot be written is no success.

@@ -188,7 +188,8 @@ TEST_F(StatementTest, EachFileMissingEmptyOrDamagedIsSaidSoAndTheRestStillShown)
        "ACCOUNTS.DAT IS DAMAGED AT LINE 1: A WHOLE NUMBER OUT OF RANGE (-32768 TO 32767): 40000 "
        "(ERROR 6)."},
       {"OTHRNOTE.DAT", "\"A\",\"B\"\r\n", false,
-       "OTHRNOTE.DAT IS DAMAGED AT LINE 1: A RECORD CUT SHORT: THE FILE ENDS AFTER THIS LINE, WHERE "
+       "OTHRNOTE.DAT IS DAMAGED AT LINE 1: A RECORD CUT SHORT: THE FILE ENDS AFTER THIS LINE, "
+       "WHERE "
        "THE RECORD'S NEXT ITEM SHOULD BE (ERROR 62)."},
       {"OTHRNOTE.DAT",
        "\"A\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",1,\"\",1\r\n\x1a"
@@ -212,7 +213,7 @@ TEST_F(StatementTest, EachFileMissingEmptyOrDamagedIsSaidSoAndTheRestStillShown)
       EXPECT_LE(line.text.size(), 62u) << line.text;
       text += line.text + " ";
     }
-    EXPECT_NE(text.find(c.says), std::string::npos)  << text;
+    EXPECT_NE(text.find(c.says), std::string::npos) << text;
     EXPECT_NE(text.find("SUMMARY"), std::string::npos) << "the rest of the statement is there";
     if (std::string(c.file) != "ACCOUNTS.DAT") {
       EXPECT_NE(text.find("ACCOUNT 1000"), std::string::npos);

@@ -6,14 +6,14 @@
 #include <cstdio>
 #include <optional>
 
-#include "notes_texts.hpp"
-#include "receivables_texts.hpp"
 #include "console.hpp"
 #include "fileinfo.hpp"
 #include "note_form.hpp"
+#include "notes_texts.hpp"
 #include "programs.hpp"
 #include "property_form.hpp"
 #include "receivable_form.hpp"
+#include "receivables_texts.hpp"
 #include "record_file.hpp"
 #include "recordline.hpp"
 #include "statement.hpp"
@@ -199,7 +199,8 @@ std::string damageText(std::string_view file, int line, int code, std::string_vi
   if (!found.empty()) {
     // What the reader found, in the statement's capitals; its quoted bytes are already harmless.
     reason.clear();
-    for (const char c : found) reason += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const char c : found)
+      reason += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
   std::string text(file);
   text += line > 0 ? " IS DAMAGED AT LINE " + std::to_string(line) + ": " : " CANNOT BE READ: ";
@@ -555,8 +556,10 @@ void build(const Layout& layout, std::string_view date, Sink& sink) {
   b.header(date);
   const Subtotal property = b.property();
   const Subtotal receivable = b.receivables();
-  const Subtotal banks = b.notes("SCHEDULE OF NOTES PAYABLE TO BANKS", notes::kLendersTexts.dataFile);
-  const Subtotal others = b.notes("SCHEDULE OF NOTES PAYABLE TO OTHERS", notes::kCreditorsTexts.dataFile);
+  const Subtotal banks =
+      b.notes("SCHEDULE OF NOTES PAYABLE TO BANKS", notes::kLendersTexts.dataFile);
+  const Subtotal others =
+      b.notes("SCHEDULE OF NOTES PAYABLE TO OTHERS", notes::kCreditorsTexts.dataFile);
   b.summary(property, receivable, banks, others);
 }
 

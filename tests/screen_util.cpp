@@ -20,7 +20,8 @@ std::string goldenPath(const std::string& name) {
 
 std::string cells(int row, int col, int len) {
   std::string s;
-  for (int c = col; c < col + len && c <= con::kCols; ++c) s += static_cast<char>(con::screen()[row - 1][c - 1].ch);
+  for (int c = col; c < col + len && c <= con::kCols; ++c)
+    s += static_cast<char>(con::screen()[row - 1][c - 1].ch);
   return s;
 }
 
@@ -68,8 +69,8 @@ std::string compareGoldenText(const std::string& name, const std::string& actual
   for (int line = 1; std::getline(e, el) && std::getline(a, al); ++line) {
     if (el != al) {
       int row = line <= firstPart ? line : line - firstPart - 1;
-      report += (line <= firstPart ? "text row " : "colour row ") + std::to_string(row) + "\n  expected: " + el +
-                "\n  actual:   " + al + "\n";
+      report += (line <= firstPart ? "text row " : "colour row ") + std::to_string(row) +
+                "\n  expected: " + el + "\n  actual:   " + al + "\n";
     }
   }
   return report.empty() ? "pictures differ in length" : report;
@@ -90,11 +91,13 @@ std::optional<con::Screen> goldenScreen(const std::string& name) {
       unsigned char b = static_cast<unsigned char>(glyphs[i]);
       int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
       char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-      for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(glyphs[i + k]) & 0x3F);
+      for (int k = 1; k < len; ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(glyphs[i + k]) & 0x3F);
       i += static_cast<std::size_t>(len);
       const std::size_t at = 2 * static_cast<std::size_t>(c);
       if (at + 1 >= colours.size()) return std::nullopt;
-      s[r][c] = con::Cell{con::unicodeToCp437(cp).value_or(' '), digit(colours[at]), digit(colours[at + 1])};
+      s[r][c] = con::Cell{con::unicodeToCp437(cp).value_or(' '), digit(colours[at]),
+                          digit(colours[at + 1])};
     }
   }
   return s;

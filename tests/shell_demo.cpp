@@ -28,14 +28,14 @@ int main(int argc, char** argv) {
                                    : which == "receivables" ? receivables::kProgramTexts
                                    : which == "lenders"     ? notes::kLendersTexts
                                                             : notes::kCreditorsTexts;
-  kit::ProgramConfig config{
-      texts,
-      [](std::string_view mode) { testForm("ENTRY " + std::string(mode)); },
-      [&texts] {
-        // Opens the data file like a review, so that a directory of that name fails here.
-        con::openForInput(1, texts.dataFile);
-        testForm("REVIEW");
-        con::closeAll();
-      }};
+  kit::ProgramConfig config{texts,
+                            [](std::string_view mode) { testForm("ENTRY " + std::string(mode)); },
+                            [&texts] {
+                              // Opens the data file like a review, so that a directory of that name
+                              // fails here.
+                              con::openForInput(1, texts.dataFile);
+                              testForm("REVIEW");
+                              con::closeAll();
+                            }};
   return con::runMain([&] { kit::runShell(config); });
 }

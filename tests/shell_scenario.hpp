@@ -31,9 +31,9 @@ inline const std::vector<Tone> kWrongKeyTune{{1260, 1}, {1530, 1}, {1260, 1}, {1
                                              {1260, 1}, {1530, 1}, {1260, 1}};
 
 // The eight rising tones of a record deleted in a review, 150 / hertz ticks each.
-inline const std::vector<Tone> kDeleteTones{{550, 150.0 / 550}, {590, 150.0 / 590}, {630, 150.0 / 630},
-                                            {670, 150.0 / 670}, {710, 150.0 / 710}, {750, 150.0 / 750},
-                                            {790, 150.0 / 790}, {830, 150.0 / 830}};
+inline const std::vector<Tone> kDeleteTones{
+    {550, 150.0 / 550}, {590, 150.0 / 590}, {630, 150.0 / 630}, {670, 150.0 / 670},
+    {710, 150.0 / 710}, {750, 150.0 / 750}, {790, 150.0 / 790}, {830, 150.0 / 830}};
 
 inline std::vector<Tone> concat(std::initializer_list<std::vector<Tone>> parts) {
   std::vector<Tone> all;
@@ -61,7 +61,6 @@ struct RunEnd {
 // 9:05:30 unless told otherwise.
 class ShellScenario : public ScriptedConsole {
  protected:
-
   // Runs the program from its start until the script is used up or the program ends.
   RunEnd run(const kit::ProgramConfig& config) {
     try {

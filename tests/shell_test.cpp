@@ -74,7 +74,8 @@ TEST_F(ShellTest, MissingFileNoticeWaitsForAnyKeyAndTheMenuStillAnswers) {
   start();
   port->keys("c").key(con::key::F(1));
   run(kCreditors);
-  EXPECT_EQ(test::picture(con::screen()), test::picture(menu)) << "the notice is gone, the menu untouched";
+  EXPECT_EQ(test::picture(con::screen()), test::picture(menu))
+      << "the notice is gone, the menu untouched";
   EXPECT_TRUE(calls.empty()) << "the key that removes the notice does nothing else";
   port->keys("a");
   run(kCreditors);
@@ -85,8 +86,12 @@ TEST_F(ShellTest, WrongKeysSoundTheTuneAndChangeNothing) {
   struct Case {
     ProgramTexts texts;
     std::string key;
-  } cases[] = {{kChattels, "C"}, {kChattels, "c"}, {kCreditors, con::key::F(1)}, {kLenders, con::key::Enter},
-               {kReceivables, "x"}, {kReceivables, con::key::Up}};
+  } cases[] = {{kChattels, "C"},
+               {kChattels, "c"},
+               {kCreditors, con::key::F(1)},
+               {kLenders, con::key::Enter},
+               {kReceivables, "x"},
+               {kReceivables, con::key::Up}};
   for (const Case& c : cases) {
     start();
     run(c.texts);
@@ -104,7 +109,7 @@ TEST_F(ShellTest, ClockShowsTwelveHourTime) {
   struct Case {
     int hour, minute;
     const char* text;
-  } cases[] = {{0, 7, "12:07 AM"}, {12, 0, "12:00 PM"}, {13, 45, " 1:45 PM"}, {9, 5, " 9:05 AM"},
+  } cases[] = {{0, 7, "12:07 AM"},   {12, 0, "12:00 PM"}, {13, 45, " 1:45 PM"}, {9, 5, " 9:05 AM"},
                {11, 59, "11:59 AM"}, {23, 0, "11:00 PM"}, {22, 30, "10:30 PM"}, {1, 0, " 1:00 AM"}};
   for (const Case& c : cases) {
     start(c.hour, c.minute, 0);
@@ -123,10 +128,15 @@ TEST_F(ShellTest, ClockTicksWhileAFormWaitsAndPutsCursorAndColoursBack) {
     std::string typed = con::readLine("");
     EXPECT_EQ(typed, "ab");
   };
-  port->keys("A").advance(std::chrono::seconds(20)).keys("a").advance(std::chrono::seconds(60)).keys("b");
+  port->keys("A")
+      .advance(std::chrono::seconds(20))
+      .keys("a")
+      .advance(std::chrono::seconds(60))
+      .keys("b");
   port->advance(std::chrono::seconds(60));
   try {
-    ProgramConfig config{kCreditors, [&](std::string_view) {
+    ProgramConfig config{kCreditors,
+                         [&](std::string_view) {
                            form();
                            throw con::ScriptEnd{};
                          },
@@ -137,7 +147,8 @@ TEST_F(ShellTest, ClockTicksWhileAFormWaitsAndPutsCursorAndColoursBack) {
   }
   EXPECT_EQ(test::cells(5, 65, 8), " 9:07 AM");
   EXPECT_EQ(con::screen()[11][29], (con::Cell{'a', 7, 0}));
-  EXPECT_EQ(con::screen()[11][30], (con::Cell{'b', 7, 0})) << "typing after a tick keeps the form's colours";
+  EXPECT_EQ(con::screen()[11][30], (con::Cell{'b', 7, 0}))
+      << "typing after a tick keeps the form's colours";
   EXPECT_EQ(con::cursorRow(), 12);
 }
 
@@ -300,10 +311,11 @@ TEST_F(ShellTest, AnEntryFindsOutAtOnceWhatItCouldNotWrite) {
     std::string code;  // "" when the form starts
     std::string failure;
   } cases[] = {
-      {"a directory for the scratch file", kCreditors, "a", [] { fs::create_directory("TEMP.DAT"); }, "75",
+      {"a directory for the scratch file", kCreditors, "a",
+       [] { fs::create_directory("TEMP.DAT"); }, "75",
        "TEMP.DAT: making files in this folder: a directory has that name"},
-      {"a directory for the backup", kLenders, "a", [] { fs::create_directory("BANKNOTE.BAK"); }, "75",
-       "BANKNOTE.BAK: making files in this folder: a directory has that name"},
+      {"a directory for the backup", kLenders, "a", [] { fs::create_directory("BANKNOTE.BAK"); },
+       "75", "BANKNOTE.BAK: making files in this folder: a directory has that name"},
       {"a directory for the backup, appending", kLenders, "c",
        [] {
          test::writeFile("BANKNOTE.DAT", "");
@@ -312,8 +324,8 @@ TEST_F(ShellTest, AnEntryFindsOutAtOnceWhatItCouldNotWrite) {
        "", ""},
       {"a FIFO for the data file", kReceivables, "c", [] { ::mkfifo("ACCOUNTS.DAT", 0600); }, "75",
        "ACCOUNTS.DAT: making files in this folder: not a regular file"},
-      {"a directory for chattels' backup", kChattels, "a", [] { fs::create_directory("MISC.BAK"); }, "75",
-       "MISC.BAK: making files in this folder: a directory has that name"},
+      {"a directory for chattels' backup", kChattels, "a", [] { fs::create_directory("MISC.BAK"); },
+       "75", "MISC.BAK: making files in this folder: a directory has that name"},
       {"a folder that takes files", kCreditors, "a", [] {}, "", ""},
   };
   for (const Case& c : cases) {
@@ -351,19 +363,26 @@ TEST_F(ShellTest, AFolderThatCannotBeWrittenIsReportedBeforeTheFirstField) {
     SCOPED_TRACE(key);
     const pid_t pid = fork();
     if (pid == 0) {
-      if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)
+      if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+          setresuid(65534, 65534, 65534) != 0)
         _exit(200);
       start();
       port->keys(key);
       const test::RunEnd end = run(kCreditors);
-      const bool named = end.message.find("OTHRNOTE.DAT: making files in this folder: Permission denied") !=
-                         std::string::npos;
-      _exit(!end.ended ? 1 : !calls.empty() ? 2 : !named ? 3 : reportedCode().empty() ? 4 : std::stoi(reportedCode()));
+      const bool named =
+          end.message.find("OTHRNOTE.DAT: making files in this folder: Permission denied") !=
+          std::string::npos;
+      _exit(!end.ended               ? 1
+            : !calls.empty()         ? 2
+            : !named                 ? 3
+            : reportedCode().empty() ? 4
+                                     : std::stoi(reportedCode()));
     }
     int status = 0;
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 70) << "1: went on; 2: the form started; 3: the report names no file";
+    EXPECT_EQ(WEXITSTATUS(status), 70)
+        << "1: went on; 2: the form started; 3: the report names no file";
   }
   EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), "\"OLD\"\r\n");
 }
@@ -375,11 +394,15 @@ TEST_F(ProgramBackdrops, BackdropsOfEveryProgramMatchTheirPictures) {
   struct Program {
     const char* name;
     ProgramTexts texts;
-  } programs[] = {{"chattels", kChattels}, {"receivables", kReceivables}, {"creditors", kCreditors}, {"lenders", kLenders}};
+  } programs[] = {{"chattels", kChattels},
+                  {"receivables", kReceivables},
+                  {"creditors", kCreditors},
+                  {"lenders", kLenders}};
   for (const Program& p : programs) {
     start(con::localTime(1992, 12, 10, 9, 5));
     port->keys("A");
-    ProgramConfig config{p.texts, [&](std::string_view) {
+    ProgramConfig config{p.texts,
+                         [&](std::string_view) {
                            EXPECT_EQ(test::compareGolden(std::string(p.name) + "-work"), "");
                            throw con::ScriptEnd{};
                          },

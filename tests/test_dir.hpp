@@ -1,4 +1,5 @@
-// A fresh empty current directory for one test, removed afterwards, and whole-file reads and writes.
+// A fresh empty current directory for one test, removed afterwards, and whole-file reads and
+// writes.
 #pragma once
 
 #include <unistd.h>

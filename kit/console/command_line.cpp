@@ -41,12 +41,11 @@ std::string helpText(const ProgramInfo& info) {
             std::string(info.dataFile) + ".\n";
   }
   text += "A full-screen program for a terminal of at least 80 columns and 24 rows.\n\nKeys:\n" +
-          std::string(info.keys) +
-          "\nOptions:\n" +
-          std::string(info.ownOptions) +
+          std::string(info.keys) + "\nOptions:\n" + std::string(info.ownOptions) +
           "  --help     show this text and exit\n"
           "  --version  show the version and exit\n"
-          "\nSee the manual page velmora-" + name + "(1).\n";
+          "\nSee the manual page velmora-" +
+          name + "(1).\n";
   return text;
 }
 

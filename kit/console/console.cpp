@@ -68,10 +68,12 @@ void endProgram(int status, std::string message) {
   if (status != 0 && !message.empty()) {
     if (g_state.raised) message += "\n" + failureText(*g_state.raised);
     if (g_state.raised && !g_state.raised->unchanged.empty()) {
-      message += "\n" + g_state.raised->unchanged + " was not changed; it still holds every record it held before.";
+      message += "\n" + g_state.raised->unchanged +
+                 " was not changed; it still holds every record it held before.";
     }
     if (!g_state.confirmed.empty()) {
-      message += "\nThis record was confirmed but could not be written; keep it:\n" + g_state.confirmed;
+      message +=
+          "\nThis record was confirmed but could not be written; keep it:\n" + g_state.confirmed;
     }
   }
   g_state.raised.reset();
@@ -206,7 +208,10 @@ std::string alt(char c) {
     int first;
   };
   static constexpr Row kKeyboard[] = {
-      {"qwertyuiop[]", 16}, {"asdfghjkl;'`", 30}, {"\\zxcvbnm,./", 43}, {"1234567890-=", 120},
+      {"qwertyuiop[]", 16},
+      {"asdfghjkl;'`", 30},
+      {"\\zxcvbnm,./", 43},
+      {"1234567890-=", 120},
   };
   if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   for (const Row& row : kKeyboard) {
@@ -252,7 +257,8 @@ Event waitInput() {
   for (;;) {
     runMinuteIfDue();
     presentScreen();
-    Event e = answered(g_state.minuteRoutine ? port().wait(g_state.nextMinute) : port().waitForever());
+    Event e =
+        answered(g_state.minuteRoutine ? port().wait(g_state.nextMinute) : port().waitForever());
     if (e.kind != Event::Kind::Timeout) return e;
   }
 }

@@ -16,8 +16,8 @@ struct OpenFile {
   Mode mode = Mode::Closed;
   int fd = -1;
   std::string name;
-  // A new data file opened under the scratch name (A): it takes this name in one step once its first
-  // line is on the disk; closed before that, it is dropped. Empty once it has.
+  // A new data file opened under the scratch name (A): it takes this name in one step once its
+  // first line is on the disk; closed before that, it is dropped. Empty once it has.
   std::string takesName;
   // Input buffer: the whole rest of a read is kept small by reading in blocks.
   std::string buffer;
@@ -27,8 +27,8 @@ struct OpenFile {
   int line = 1;
   int lastFilledLine = 0;
   bool afterCR = false;  // the last byte read was a CR: an LF next ends no further line
-  // The data file a scratch file is made to replace: until it does, that file is unchanged, whatever
-  // becomes of this one. Empty once it has.
+  // The data file a scratch file is made to replace: until it does, that file is unchanged,
+  // whatever becomes of this one. Empty once it has.
   std::string replaces;
 };
 
@@ -57,8 +57,8 @@ struct State {  // NOLINT(bugprone-reserved-identifier)
   std::function<void()> wayOut;
   Clock::time_point nextMinute{};
   bool inMinuteRoutine = false;
-  bool inToneGroup = false;  // the last console operation was a tone
-  OpenFile files[3];  // numbers 1 and 2; 0 unused
+  bool inToneGroup = false;            // the last console operation was a tone
+  OpenFile files[3];                   // numbers 1 and 2; 0 unused
   std::optional<FileFailure> failure;  // set by a file operation just before it raises
   std::optional<FileFailure> raised;   // the failure behind the latest console error, if a file's
   std::string confirmed;  // a record line handed over to be written and not written yet

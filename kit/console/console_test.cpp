@@ -38,7 +38,8 @@ TEST_F(ConsoleTest, PrintingNeverScrollsAndWrapsPastColumn80) {
   setColor(4, 7);
   locate(25, 79);
   printText("XYZ");
-  EXPECT_EQ(rowText(25, 79, 2), "XZ") << "row 25 column 80 takes the last characters; nothing scrolls";
+  EXPECT_EQ(rowText(25, 79, 2), "XZ")
+      << "row 25 column 80 takes the last characters; nothing scrolls";
   EXPECT_EQ(cursorRow(), 25);
   EXPECT_EQ(screen()[24][79].fg, 4);
   EXPECT_EQ(screen()[24][79].bg, 7);
@@ -123,7 +124,11 @@ TEST_F(ConsoleTest, MinuteRoutineRunsWhileALineIsTypedAndTheEchoKeepsItsColours)
   });
   locate(12, 20);
   setColor(7, 0);
-  port_->keys("a").advance(std::chrono::seconds(40)).keys("b").advance(std::chrono::seconds(60)).keys("\r");
+  port_->keys("a")
+      .advance(std::chrono::seconds(40))
+      .keys("b")
+      .advance(std::chrono::seconds(60))
+      .keys("\r");
   EXPECT_EQ(readLine(""), "ab");
   EXPECT_EQ(runs, 2);
   EXPECT_EQ(rowText(5, 65, 5), "09:07");
@@ -162,7 +167,10 @@ TEST_F(ConsoleTest, LeavingFromASmallWindowEndsTheProgramThroughItsWayOut) {
   }
 
   std::vector<std::string> ran;
-  setWayOut([&ran] { ran.push_back("way out"); endProgram(0, "left"); });
+  setWayOut([&ran] {
+    ran.push_back("way out");
+    endProgram(0, "left");
+  });
   port_->leave();
   try {
     readKey();
@@ -231,8 +239,8 @@ TEST_F(ConsoleTest, AppendingStartsANewLineAfterTheFilesLastLine) {
 }
 
 // A Ctrl-Z with more of the file after it is no end marker: the file is damaged, and a record put
-// behind it would be hidden from every reader. Nothing is appended; the file stays as it was and the
-// report names the line, with the record that could not be written.
+// behind it would be hidden from every reader. Nothing is appended; the file stays as it was and
+// the report names the line, with the record that could not be written.
 TEST_F(ConsoleTest, NothingIsAppendedToAFileWithAnEndMarkerThatMoreFollows) {
   const struct {
     std::string before;
@@ -257,9 +265,10 @@ TEST_F(ConsoleTest, NothingIsAppendedToAFileWithAnEndMarkerThatMoreFollows) {
       openForAppend(1, "A.DAT");
       ADD_FAILURE() << "no fatal report";
     } catch (const ProgramEnd& end) {
-      EXPECT_EQ(end.message, "console error 62\nA.DAT: reading line " + std::to_string(c.line) +
-                                 ": an end marker (Ctrl-Z) with more of the file after it\nThis record was "
-                                 "confirmed but could not be written; keep it:\n\"c\",3");
+      EXPECT_EQ(end.message,
+                "console error 62\nA.DAT: reading line " + std::to_string(c.line) +
+                    ": an end marker (Ctrl-Z) with more of the file after it\nThis record was "
+                    "confirmed but could not be written; keep it:\n\"c\",3");
     }
     setErrorHandler([this](int code) { codes_.push_back(code); });
   }

@@ -5,10 +5,11 @@
 //
 // A line handed to writeLineBytes reaches the operating system with one write and is on the disk
 // (fdatasync) before the call returns: a confirmed record survives the program being killed and the
-// machine losing power. A file written is flushed to the disk when it is closed. renameFile replaces
-// its target in one step and syncs the directory. A replaced data file is never emptied in place:
-// its first line goes to a fresh scratch file that takes the data file's name in one step (see
-// openForOutputKeepingBackup). Every system call goes through fileSystem(), where tests record them.
+// machine losing power. A file written is flushed to the disk when it is closed. renameFile
+// replaces its target in one step and syncs the directory. A replaced data file is never emptied in
+// place: its first line goes to a fresh scratch file that takes the data file's name in one step
+// (see openForOutputKeepingBackup). Every system call goes through fileSystem(), where tests record
+// them.
 //
 // Every failure is remembered with the file, the operation and the system's reason (and the line
 // that could not be written) for the fatal report on standard error: see failureText.
@@ -33,11 +34,15 @@ namespace con {
 
 int FileSystem::open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 int FileSystem::close(int fd) { return ::close(fd); }
-ssize_t FileSystem::read(int fd, void* buffer, std::size_t size) { return ::read(fd, buffer, size); }
+ssize_t FileSystem::read(int fd, void* buffer, std::size_t size) {
+  return ::read(fd, buffer, size);
+}
 ssize_t FileSystem::pread(int fd, void* buffer, std::size_t size, off_t offset) {
   return ::pread(fd, buffer, size, offset);
 }
-ssize_t FileSystem::write(int fd, const void* bytes, std::size_t size) { return ::write(fd, bytes, size); }
+ssize_t FileSystem::write(int fd, const void* bytes, std::size_t size) {
+  return ::write(fd, bytes, size);
+}
 int FileSystem::fsync(int fd) { return ::fsync(fd); }
 int FileSystem::fdatasync(int fd) { return ::fdatasync(fd); }
 int FileSystem::ftruncate(int fd, off_t length) { return ::ftruncate(fd, length); }
@@ -65,18 +70,25 @@ constexpr const char* kMarkerInside = "an end marker (Ctrl-Z) with more of the f
 
 int codeFor(int error) {
   switch (error) {
-    case ENOENT: return err::FileNotFound;
+    case ENOENT:
+      return err::FileNotFound;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return err::DiskFull;
+    case EFBIG:
+      return err::DiskFull;
     case EACCES:
     case EPERM:
-    case EROFS: return err::PermissionDenied;
-    case ENOTDIR: return err::PathNotFound;
+    case EROFS:
+      return err::PermissionDenied;
+    case ENOTDIR:
+      return err::PathNotFound;
     case ENAMETOOLONG:
-    case EINVAL: return err::BadFileName;
-    case EIO: return err::DeviceIO;
-    default: return err::PathFileAccess;
+    case EINVAL:
+      return err::BadFileName;
+    case EIO:
+      return err::DeviceIO;
+    default:
+      return err::PathFileAccess;
   }
 }
 
@@ -88,9 +100,11 @@ std::string reasonFor(int error) {
   return std::strerror(error);
 }
 
-constexpr const char* kNotRegular = "not a regular file (a directory, device, FIFO or a link to one)";
+constexpr const char* kNotRegular =
+    "not a regular file (a directory, device, FIFO or a link to one)";
 constexpr const char* kLink =
-    "a symbolic link: a data file is used only as the file itself in this folder, never through a link";
+    "a symbolic link: a data file is used only as the file itself in this folder, never through a "
+    "link";
 
 // Raises the console error of a failing file operation, remembering what failed and why.
 void fail(int code, std::string_view operation, std::string_view name, std::string reason) {
@@ -106,7 +120,7 @@ void failWith(int error, std::string_view operation, std::string_view name) {
 bool holdsLine(const std::string& path, const std::string& line) {
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
-  struct stat st{};
+  struct stat st {};
   std::string bytes;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
     char block[16384];
@@ -121,18 +135,21 @@ bool holdsLine(const std::string& path, const std::string& line) {
   }
   ::close(fd);
   const std::string whole = line + "\r\n";
-  return bytes.compare(0, whole.size(), whole) == 0 || bytes.find("\n" + whole) != std::string::npos;
+  return bytes.compare(0, whole.size(), whole) == 0 ||
+         bytes.find("\n" + whole) != std::string::npos;
 }
 
 // A failure on the way to replacing a data file that has not been touched yet: the report says the
 // data file is unchanged, and a record handed over to be written that the file already holds is
 // not called lost.
-void failLeaving(const std::string& unchanged, int code, std::string_view operation, std::string_view name,
-                 std::string reason) {
-  if (!state().confirmed.empty() && holdsLine(unchanged, state().confirmed)) state().confirmed.clear();
-  struct stat st{};
+void failLeaving(const std::string& unchanged, int code, std::string_view operation,
+                 std::string_view name, std::string reason) {
+  if (!state().confirmed.empty() && holdsLine(unchanged, state().confirmed))
+    state().confirmed.clear();
+  struct stat st {};
   const bool there = ::stat(unchanged.c_str(), &st) == 0;  // a file never made is not "unchanged"
-  state().failure = FileFailure{std::string(operation), std::string(name), std::move(reason), there ? unchanged : ""};
+  state().failure = FileFailure{std::string(operation), std::string(name), std::move(reason),
+                                there ? unchanged : ""};
   raise(code);
 }
 
@@ -181,7 +198,7 @@ Opened openRegular(const std::string& path, int flags) {
   int fd = sys().open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
   if (fd < 0 && errno == ELOOP) return {-1, err::PathFileAccess, kLink};
   if (fd < 0) return failed(errno);
-  struct stat st{};
+  struct stat st {};
   if (sys().fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     drop(fd);
     return {-1, err::PathFileAccess, kNotRegular};
@@ -201,7 +218,7 @@ Opened createNew(const std::string& path, int flags) {
 
 // Removes whatever stands under a name where a new file must be made; a directory stays.
 Opened clearName(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   if (sys().lstat(path.c_str(), &st) != 0) return {};
   if (S_ISDIR(st.st_mode)) return {-1, err::PathFileAccess, "a directory has that name"};
   if (sys().unlink(path.c_str()) != 0) return failed(errno);
@@ -217,9 +234,12 @@ Opened createFresh(const std::string& path) {
 
 const char* operationFor(OpenFile::Mode mode) {
   switch (mode) {
-    case OpenFile::Mode::Output: return "opening for output";
-    case OpenFile::Mode::Append: return "opening to append";
-    default: return "opening for input";
+    case OpenFile::Mode::Output:
+      return "opening for output";
+    case OpenFile::Mode::Append:
+      return "opening to append";
+    default:
+      return "opening for input";
   }
 }
 
@@ -250,17 +270,19 @@ void opened(OpenFile& f, OpenFile::Mode mode, int fd, std::string_view name) {
 // marker) and whether that is the end of a line.
 struct Ending {
   off_t size = 0;
-  off_t textEnd = 0;     // the size without the Ctrl-Z markers at the end
-  bool lineEnded = true;  // the text is empty, ends with a line feed, or a marker ends its last line
+  off_t textEnd = 0;  // the size without the Ctrl-Z markers at the end
+  bool lineEnded =
+      true;  // the text is empty, ends with a line feed, or a marker ends its last line
 };
 
 Ending endingOf(int fd) {
   Ending e;
-  struct stat st{};
+  struct stat st {};
   if (sys().fstat(fd, &st) != 0) return e;
   e.size = e.textEnd = st.st_size;
   char last = '\n';
-  while (e.textEnd > 0 && sys().pread(fd, &last, 1, e.textEnd - 1) == 1 && last == kCtrlZ) --e.textEnd;
+  while (e.textEnd > 0 && sys().pread(fd, &last, 1, e.textEnd - 1) == 1 && last == kCtrlZ)
+    --e.textEnd;
   // A marker straight after the last item ends that line on the older systems that wrote one; a
   // line with neither is what a record cut short leaves (see cutShortLine).
   e.lineEnded = e.textEnd == 0 || last == '\n' || e.textEnd < e.size;
@@ -438,10 +460,14 @@ bool takeName(const OpenFile& f) {
 
 std::string backupName(std::string_view name) {
   const std::size_t dot = name.rfind('.');
-  return std::string(name.substr(0, dot == std::string_view::npos || dot == 0 ? name.size() : dot)) + ".BAK";
+  return std::string(
+             name.substr(0, dot == std::string_view::npos || dot == 0 ? name.size() : dot)) +
+         ".BAK";
 }
 
-void openForOutput(int number, std::string_view name) { open(number, name, OpenFile::Mode::Output); }
+void openForOutput(int number, std::string_view name) {
+  open(number, name, OpenFile::Mode::Output);
+}
 namespace {
 
 // The line of the first Ctrl-Z in a file that more than Ctrl-Z bytes follow, 0 for none.
@@ -472,7 +498,8 @@ int lineOfMarkerInside(int fd, off_t size) {
 // Gives the last line of a file that a Ctrl-Z marker ends its CR LF in the marker's place, with
 // never a moment where a crash would leave the line without either (and so cut short): the text is
 // written once more, with its line end, to a fresh scratch file that takes the file's name in one
-// step. Only files made on older systems end so, and only once. The open file f then is the new one.
+// step. Only files made on older systems end so, and only once. The open file f then is the new
+// one.
 bool endLineEndedByMarker(OpenFile& f, off_t textEnd) {
   const std::string scratch(kScratchFile);
   const std::string operation = "ending its last line";
@@ -485,7 +512,8 @@ bool endLineEndedByMarker(OpenFile& f, off_t textEnd) {
   int error = 0;
   char block[16384];
   for (off_t at = 0; error == 0 && at < textEnd;) {
-    const ssize_t n = sys().pread(f.fd, block, static_cast<std::size_t>(std::min<off_t>(sizeof block, textEnd - at)), at);
+    const ssize_t n = sys().pread(
+        f.fd, block, static_cast<std::size_t>(std::min<off_t>(sizeof block, textEnd - at)), at);
     if (n <= 0) {
       error = n < 0 ? errno : EIO;
       break;
@@ -496,8 +524,9 @@ bool endLineEndedByMarker(OpenFile& f, off_t textEnd) {
   }
   std::size_t done = 0;
   if (error == 0) error = writeAll(o.fd, "\r\n", 2, done);
-  struct stat st{};
-  if (error == 0 && sys().fstat(f.fd, &st) == 0 && sys().fchmod(o.fd, st.st_mode & 07777) != 0) error = errno;
+  struct stat st {};
+  if (error == 0 && sys().fstat(f.fd, &st) == 0 && sys().fchmod(o.fd, st.st_mode & 07777) != 0)
+    error = errno;
   if (error == 0 && sys().fsync(o.fd) != 0) error = errno;
   if (error == 0 && sys().rename(scratch.c_str(), f.name.c_str()) != 0) error = errno;
   if (error != 0) {
@@ -575,8 +604,9 @@ void openFreshForOutput(int number, std::string_view name, std::string_view repl
   }
   // The file put in another's place keeps that one's permissions, set on the open file: a rewrite
   // never changes who may read the data file.
-  struct stat target{};
-  if (!replaces.empty() && sys().lstat(std::string(replaces).c_str(), &target) == 0 && S_ISREG(target.st_mode)) {
+  struct stat target {};
+  if (!replaces.empty() && sys().lstat(std::string(replaces).c_str(), &target) == 0 &&
+      S_ISREG(target.st_mode)) {
     (void)sys().fchmod(o.fd, target.st_mode & 07777);
   }
   opened(*f, OpenFile::Mode::Output, o.fd, name);
@@ -598,7 +628,7 @@ bool keepOldAsBackup(std::string_view name, std::string_view operation, mode_t& 
     fail(old.code, operation, name, old.reason);
     return false;
   }
-  struct stat st{};
+  struct stat st {};
   const bool holdsData = sys().fstat(old.fd, &st) == 0 && st.st_size > 0;
   mode = st.st_mode & 07777;
   if (!holdsData) {
@@ -654,7 +684,9 @@ void openForOutputKeepingBackup(int number, std::string_view name) {
 
 void keepBackup(std::string_view name) {
   runMinuteIfDue();
-  if (!validName(name)) return fail(err::BadFileName, "replacing", name, "not a plain file name in the current directory");
+  if (!validName(name))
+    return fail(err::BadFileName, "replacing", name,
+                "not a plain file name in the current directory");
   mode_t mode = 0;
   keepOldAsBackup(name, "replacing", mode);
 }
@@ -667,13 +699,13 @@ void writeLineBytes(int number, std::string_view bytes) {
   OpenFile* f = fileFor(number);
   if (!f) return;
   if (f->mode != OpenFile::Mode::Output && f->mode != OpenFile::Mode::Append) {
-    return fail(f->mode == OpenFile::Mode::Closed ? err::BadFileNumber : err::BadFileMode, "writing a record",
-                "", "the file is not open for writing");
+    return fail(f->mode == OpenFile::Mode::Closed ? err::BadFileNumber : err::BadFileMode,
+                "writing a record", "", "the file is not open for writing");
   }
   std::string line(bytes);
   line += "\r\n";
   // Lines only ever go at the end of the file, appended or written in order.
-  struct stat before{};
+  struct stat before {};
   const bool sized = sys().fstat(f->fd, &before) == 0;
   std::size_t done = 0;
   int error = writeAll(f->fd, line.data(), line.size(), done);
@@ -681,8 +713,8 @@ void writeLineBytes(int number, std::string_view bytes) {
   if (error == 0) error = syncData(f->fd);
   if (error != 0) {
     if (done > 0 && sized) cutBack(f->fd, before.st_size);
-    return failOn(*f, codeFor(error) == err::FileNotFound ? err::DeviceIO : codeFor(error), "writing a record",
-                  reasonFor(error));
+    return failOn(*f, codeFor(error) == err::FileNotFound ? err::DeviceIO : codeFor(error),
+                  "writing a record", reasonFor(error));
   }
   if (!f->takesName.empty()) {
     if (!takeName(*f)) return;
@@ -770,9 +802,11 @@ void closeAll() {
 
 void removeFile(std::string_view name) {
   runMinuteIfDue();
-  if (!validName(name)) return fail(err::BadFileName, "removing", name, "not a plain file name in the current directory");
+  if (!validName(name))
+    return fail(err::BadFileName, "removing", name,
+                "not a plain file name in the current directory");
   std::string path(name);
-  struct stat st{};
+  struct stat st {};
   if (sys().lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
     return fail(err::PathFileAccess, "removing", name, "a directory has that name");
   }
@@ -784,26 +818,30 @@ void renameFile(std::string_view from, std::string_view to) {
   runMinuteIfDue();
   const std::string operation = "giving it the name " + std::string(to);
   if (!validName(from) || !validName(to)) {
-    return fail(err::BadFileName, operation, from, "not a plain file name in the current directory");
+    return fail(err::BadFileName, operation, from,
+                "not a plain file name in the current directory");
   }
   std::string a(from), b(to);
   // Until the rename, the file of the new name is as it was: the report says so.
-  const auto failed = [&](int error) { failLeaving(b, codeFor(error), operation, from, reasonFor(error)); };
+  const auto failed = [&](int error) {
+    failLeaving(b, codeFor(error), operation, from, reasonFor(error));
+  };
   // What is renamed is a file this program made: opened, never through a link, so that its mode is
   // set on the file itself.
   const int fd = sys().open(a.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
   if (fd < 0) {
-    if (errno == ELOOP) return failLeaving(b, err::PathFileAccess, operation, from, "a link took its place");
+    if (errno == ELOOP)
+      return failLeaving(b, err::PathFileAccess, operation, from, "a link took its place");
     return failed(errno);
   }
-  struct stat st{};
+  struct stat st {};
   if (sys().fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     drop(fd);
     return failLeaving(b, err::PathFileAccess, operation, from, kNotRegular);
   }
   // The file put in another's place keeps that one's permissions: a rewrite never changes who may
   // read the data file. A link in its place is refused as every operation refuses one.
-  struct stat target{};
+  struct stat target {};
   const bool there = sys().lstat(b.c_str(), &target) == 0;
   if (there && S_ISLNK(target.st_mode)) {
     drop(fd);
@@ -821,7 +859,8 @@ void checkWritable(std::string_view dataFile, std::initializer_list<std::string_
   runMinuteIfDue();
   constexpr const char* kChecking = "making files in this folder";
   if (!validName(dataFile)) {
-    return fail(err::BadFileName, kChecking, dataFile, "not a plain file name in the current directory");
+    return fail(err::BadFileName, kChecking, dataFile,
+                "not a plain file name in the current directory");
   }
   // A real file made and removed: it finds a folder the user may not write, a read-only file
   // system and one without room for another file alike.
@@ -830,11 +869,12 @@ void checkWritable(std::string_view dataFile, std::initializer_list<std::string_
   Opened made = createNew(probe, O_WRONLY);
   if (made.fd < 0) {
     // The folder itself gone: no file of the program's could be made in it.
-    return fail(made.code == err::FileNotFound ? err::PathNotFound : made.code, kChecking, dataFile, made.reason);
+    return fail(made.code == err::FileNotFound ? err::PathNotFound : made.code, kChecking, dataFile,
+                made.reason);
   }
   ::close(made.fd);
   ::unlink(probe.c_str());
-  struct stat st{};
+  struct stat st {};
   if (::stat(std::string(dataFile).c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     return fail(err::PathFileAccess, kChecking, dataFile, kNotRegular);
   }
@@ -845,7 +885,9 @@ void checkWritable(std::string_view dataFile, std::initializer_list<std::string_
   }
 }
 
-void failFile(int error, std::string_view operation, std::string_view name) { failWith(error, operation, name); }
+void failFile(int error, std::string_view operation, std::string_view name) {
+  failWith(error, operation, name);
+}
 
 void failFile(int code, std::string_view operation, std::string_view name, std::string reason) {
   fail(code, operation, name, std::move(reason));

@@ -51,7 +51,7 @@ int openLockFile(Outcome& outcome) {
     }
     return -1;
   }
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     outcome = Outcome::Failed;
@@ -76,10 +76,12 @@ Outcome attempt(FolderUse use) {
     return Outcome::Held;
   }
   const int error = errno;
-  if (error == EWOULDBLOCK || error == EINTR) return Outcome::Busy;  // the file stays open to look again
+  if (error == EWOULDBLOCK || error == EINTR)
+    return Outcome::Busy;  // the file stays open to look again
   releaseFolder();
   // A file system that keeps no locks.
-  if (error == ENOLCK || error == EOPNOTSUPP || error == EINVAL || error == EBADF) return Outcome::GoOnWithout;
+  if (error == ENOLCK || error == EOPNOTSUPP || error == EINVAL || error == EBADF)
+    return Outcome::GoOnWithout;
   failFile(error, kHolding, kFolderLockFile);
   return Outcome::Failed;
 }

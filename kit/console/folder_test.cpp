@@ -93,13 +93,13 @@ TEST_F(Folder, ReadersShareTheFolderAndAWriterHoldsItAlone) {
     FolderUse ours;
     bool held;
   } cases[] = {
-      {std::nullopt, FolderUse::Write, true}, {std::nullopt, FolderUse::Read, true},
-      {FolderUse::Read, FolderUse::Read, true}, {FolderUse::Read, FolderUse::Write, false},
+      {std::nullopt, FolderUse::Write, true},     {std::nullopt, FolderUse::Read, true},
+      {FolderUse::Read, FolderUse::Read, true},   {FolderUse::Read, FolderUse::Write, false},
       {FolderUse::Write, FolderUse::Read, false}, {FolderUse::Write, FolderUse::Write, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "other " << (c.other ? static_cast<int>(*c.other) : -1) << ", ours "
-                                    << static_cast<int>(c.ours));
+    SCOPED_TRACE(testing::Message() << "other " << (c.other ? static_cast<int>(*c.other) : -1)
+                                    << ", ours " << static_cast<int>(c.ours));
     OtherProgram other(c.other);
     start(other, 1000);
     EXPECT_EQ(tryHoldFolder(c.ours), c.held);
@@ -138,7 +138,7 @@ TEST_F(Folder, TheLockFileIsTheUsersAloneAndAnythingElseUnderItsNameIsRefused) {
   start(none, 1000);
   EXPECT_TRUE(tryHoldFolder(FolderUse::Write));
   ::umask(umaskWas);
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::lstat(kFolderLockFile, &st), 0);
   EXPECT_TRUE(S_ISREG(st.st_mode));
   EXPECT_EQ(st.st_mode & 07777, 0600u);
@@ -149,7 +149,8 @@ TEST_F(Folder, TheLockFileIsTheUsersAloneAndAnythingElseUnderItsNameIsRefused) {
   const std::pair<const char*, std::function<void()>> hostile[] = {
       {"directory", [] { fs::create_directory(kFolderLockFile); }},
       {"fifo", [] { ::mkfifo(kFolderLockFile, 0600); }},
-      {"link to a file", [] {
+      {"link to a file",
+       [] {
          test::writeFile("target", "keep");
          fs::create_symlink("target", kFolderLockFile);
        }},
@@ -167,7 +168,8 @@ TEST_F(Folder, TheLockFileIsTheUsersAloneAndAnythingElseUnderItsNameIsRefused) {
       report = end.message;
     }
     EXPECT_EQ(codes, std::vector<int>{75});
-    EXPECT_NE(report.find(std::string(kFolderLockFile) + ": holding the folder for this program: "), std::string::npos)
+    EXPECT_NE(report.find(std::string(kFolderLockFile) + ": holding the folder for this program: "),
+              std::string::npos)
         << report;
     EXPECT_EQ(folderHeld(), std::nullopt);
     codes.clear();
@@ -197,8 +199,10 @@ TEST_F(Folder, ASecondProgramWaitsWithItsNoticeAndGoesOnWhenTheFolderIsFree) {
   EXPECT_EQ(folderHeld(), FolderUse::Write);
   EXPECT_FALSE(first.running());
   EXPECT_EQ(notices, 1);
-  EXPECT_EQ(rowText(port.firstWaitScreen, 12).substr(19, 6), "IN USE") << "the notice is up while it waits";
-  EXPECT_EQ(port.waits, endAfter) << "one look after each wait, and on at the first look that finds it free";
+  EXPECT_EQ(rowText(port.firstWaitScreen, 12).substr(19, 6), "IN USE")
+      << "the notice is up while it waits";
+  EXPECT_EQ(port.waits, endAfter)
+      << "one look after each wait, and on at the first look that finds it free";
   EXPECT_EQ(port.polls, 0) << "every wait blocks until its retry";
   EXPECT_EQ(port.now(), localTime(2026, 12, 12, 9, 5, 30) + endAfter * kFolderRetry);
   EXPECT_EQ(minutes, 0);

@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 mode_t modeOf(const char* name) {
-  struct stat st{};
+  struct stat st {};
   return ::lstat(name, &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
@@ -83,7 +83,8 @@ TEST_F(SafeFiles, ReplacingADataFileThatHoldsRecordsKeepsItsBytesAsTheBackup) {
   EXPECT_EQ(test::readFile("OTHRNOTE.BAK"), old) << "one generation: the newest";
   EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), old) << "never emptied in place";
   writeLineBytes(1, "\"C\",3");
-  EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), "\"C\",3\r\n") << "replaced in one step by the first record";
+  EXPECT_EQ(test::readFile("OTHRNOTE.DAT"), "\"C\",3\r\n")
+      << "replaced in one step by the first record";
   EXPECT_FALSE(fs::exists("TEMP.DAT")) << "the scratch file took the data file's name";
   writeLineBytes(1, "\"D\",4");
   closeAll();
@@ -147,7 +148,8 @@ TEST_F(SafeFiles, ADataFileThatIsALinkIsRefusedByEveryOperation) {
   };
   for (const auto& [why, operation] : operations) {
     SCOPED_TRACE(why);
-    for (const char* name : {"OTHRNOTE.DAT", "OTHRNOTE.BAK", "ELSEWHERE", "TEMP.DAT"}) fs::remove(name);
+    for (const char* name : {"OTHRNOTE.DAT", "OTHRNOTE.BAK", "ELSEWHERE", "TEMP.DAT"})
+      fs::remove(name);
     test::writeFile("ELSEWHERE", "\"A\",1\r\n");
     fs::create_symlink("ELSEWHERE", "OTHRNOTE.DAT");
     codes.clear();
@@ -202,7 +204,8 @@ TEST_F(SafeFiles, TheReportNamesTheFileTheOperationAndTheReasonAndKeepsTheUnwrit
   fs::create_directory("OTHRNOTE.DAT");
   openForInput(1, "OTHRNOTE.DAT");
   EXPECT_EQ(reportText(),
-            "SAVE THIS NUMBER\nOTHRNOTE.DAT: opening for input: not a regular file (a directory, device, FIFO "
+            "SAVE THIS NUMBER\nOTHRNOTE.DAT: opening for input: not a regular file (a directory, "
+            "device, FIFO "
             "or a link to one)");
 
   ::chmod(dir.path().c_str(), 0500);
@@ -220,9 +223,11 @@ TEST_F(SafeFiles, TheReportNamesTheFileTheOperationAndTheReasonAndKeepsTheUnwrit
   confirmLine("\"FIRST\",1");
   fs::create_directory("DIR.DAT");
   openForOutputKeepingBackup(1, "DIR.DAT");
-  EXPECT_EQ(reportText(),
-            "SAVE THIS NUMBER\nDIR.DAT: opening for output: not a regular file (a directory, device, FIFO or a "
-            "link to one)\nThis record was confirmed but could not be written; keep it:\n\"FIRST\",1");
+  EXPECT_EQ(
+      reportText(),
+      "SAVE THIS NUMBER\nDIR.DAT: opening for output: not a regular file (a directory, device, "
+      "FIFO or a "
+      "link to one)\nThis record was confirmed but could not be written; keep it:\n\"FIRST\",1");
   openForOutput(1, "GOOD.DAT");
   writeLineBytes(1, "\"WRITTEN\",1");
   closeAll();
@@ -252,14 +257,20 @@ TEST_F(SafeFiles, AFailedRewriteSaysTheDataFileIsUnchangedAndLosesNoRecordItHold
     const char* dataFile;            // the file TEMP.DAT replaces
     std::string report;
   } cases[] = {
-      {"a record carried over as it was", {"\"A\",1", "\"B\",2"}, "OTHRNOTE.DAT",
+      {"a record carried over as it was",
+       {"\"A\",1", "\"B\",2"},
+       "OTHRNOTE.DAT",
        "SAVE THIS NUMBER\nTEMP.DAT: writing a record: File too large\n"
        "OTHRNOTE.DAT was not changed; it still holds every record it held before."},
-      {"a record changed in the review", {"\"A\",1", "\"B\",22"}, "OTHRNOTE.DAT",
+      {"a record changed in the review",
+       {"\"A\",1", "\"B\",22"},
+       "OTHRNOTE.DAT",
        "SAVE THIS NUMBER\nTEMP.DAT: writing a record: File too large\n"
        "OTHRNOTE.DAT was not changed; it still holds every record it held before.\n"
        "This record was confirmed but could not be written; keep it:\n\"B\",22"},
-      {"a new data file", {"\"A\",1", "\"B\",2"}, "NEW.DAT",
+      {"a new data file",
+       {"\"A\",1", "\"B\",2"},
+       "NEW.DAT",
        "SAVE THIS NUMBER\nTEMP.DAT: writing a record: File too large\n"
        "This record was confirmed but could not be written; keep it:\n\"B\",2"},
   };
@@ -292,9 +303,10 @@ TEST_F(SafeFiles, AFailedRewriteSaysTheDataFileIsUnchangedAndLosesNoRecordItHold
   // The rename itself fails: the data file is as it was.
   fs::remove("TEMP.DAT");
   renameFile("TEMP.DAT", "OTHRNOTE.DAT");
-  EXPECT_EQ(reportText(),
-            "SAVE THIS NUMBER\nTEMP.DAT: giving it the name OTHRNOTE.DAT: No such file or directory\n"
-            "OTHRNOTE.DAT was not changed; it still holds every record it held before.");
+  EXPECT_EQ(
+      reportText(),
+      "SAVE THIS NUMBER\nTEMP.DAT: giving it the name OTHRNOTE.DAT: No such file or directory\n"
+      "OTHRNOTE.DAT was not changed; it still holds every record it held before.");
 }
 
 }  // namespace

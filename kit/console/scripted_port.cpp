@@ -42,7 +42,8 @@ ScriptedPort& ScriptedPort::together() {
 }
 
 void ScriptedPort::forgetPresses() {
-  std::erase_if(steps_, [](const Step& s) { return s.arrived && s.event.kind == Event::Kind::Mouse; });
+  std::erase_if(steps_,
+                [](const Step& s) { return s.arrived && s.event.kind == Event::Kind::Mouse; });
 }
 
 // Takes the next input of the read at the front: a key before a press. The rest of that read has
@@ -114,7 +115,8 @@ Event ScriptedPort::wait(Clock::time_point deadline) {
 
 Event ScriptedPort::waitForever() { return take(Clock::time_point::max(), true); }
 
-void ScriptedPort::startProgram(const std::string& path, const std::vector<std::string>& arguments) {
+void ScriptedPort::startProgram(const std::string& path,
+                                const std::vector<std::string>& arguments) {
   started.push_back(path);
   startedWith.push_back(arguments);
   if (startFails) return;

@@ -33,19 +33,25 @@ std::vector<Program> builtPrograms() {
 }
 
 // The data file each program keeps ("" for none), as its help must name it.
-const std::map<std::string, std::string> kDataFiles = {
-    {"creditors", "OTHRNOTE.DAT"}, {"lenders", "BANKNOTE.DAT"}, {"receivables", "ACCOUNTS.DAT"},
-    {"chattels", "MISC.DAT"},      {"guidebook", ""}, {"assets", ""}, {"liabilty", ""},
-    {"statement", "BANKNOTE.DAT"}};
+const std::map<std::string, std::string> kDataFiles = {{"creditors", "OTHRNOTE.DAT"},
+                                                       {"lenders", "BANKNOTE.DAT"},
+                                                       {"receivables", "ACCOUNTS.DAT"},
+                                                       {"chattels", "MISC.DAT"},
+                                                       {"guidebook", ""},
+                                                       {"assets", ""},
+                                                       {"liabilty", ""},
+                                                       {"statement", "BANKNOTE.DAT"}};
 
 // The usage line: a program's own options come before --help and --version.
 const std::map<std::string, std::string> kOwnOptions = {{"statement", "--text | --from MENU | "}};
 std::string usageLine(const std::string& name) {
   const auto own = kOwnOptions.find(name);
-  return "Usage: " + name + " [" + (own == kOwnOptions.end() ? "" : own->second) + "--help | --version]\n";
+  return "Usage: " + name + " [" + (own == kOwnOptions.end() ? "" : own->second) +
+         "--help | --version]\n";
 }
 
-e2e::Detached run(const Program& p, std::vector<std::string> args, const std::string& stdoutPath = "") {
+e2e::Detached run(const Program& p, std::vector<std::string> args,
+                  const std::string& stdoutPath = "") {
   args.insert(args.begin(), p.path);
   return e2e::runWithoutTerminal(args, e2e::kPatience, stdoutPath);
 }
@@ -79,9 +85,17 @@ TEST(CommandLine, HelpAndVersionPrintOnStandardOutputAndExit0WithoutATerminal) {
 }
 
 TEST(CommandLine, AnythingElseIsAUsageErrorOnStandardErrorWithStatus2) {
-  const std::vector<std::vector<std::string>> wrong = {
-      {"--bogus"}, {"-h"}, {"help"}, {"--he"}, {"--help="}, {""}, {"--"},
-      {"--help", "extra"}, {"--version", "--help"}, {"OTHRNOTE.DAT"}, {"\x1b[2J"}};
+  const std::vector<std::vector<std::string>> wrong = {{"--bogus"},
+                                                       {"-h"},
+                                                       {"help"},
+                                                       {"--he"},
+                                                       {"--help="},
+                                                       {""},
+                                                       {"--"},
+                                                       {"--help", "extra"},
+                                                       {"--version", "--help"},
+                                                       {"OTHRNOTE.DAT"},
+                                                       {"\x1b[2J"}};
   for (const Program& p : builtPrograms()) {
     for (const auto& args : wrong) {
       SCOPED_TRACE(p.name + " " + args[0]);
@@ -89,7 +103,8 @@ TEST(CommandLine, AnythingElseIsAUsageErrorOnStandardErrorWithStatus2) {
       EXPECT_TRUE(r.status.exited && r.status.code == 2) << r.status.describe();
       EXPECT_EQ(r.output, "");
       EXPECT_NE(r.errorOutput.find("Usage: " + p.name), std::string::npos) << r.errorOutput;
-      EXPECT_EQ(r.errorOutput.find('\x1b'), std::string::npos) << "an argument is shown without its control bytes";
+      EXPECT_EQ(r.errorOutput.find('\x1b'), std::string::npos)
+          << "an argument is shown without its control bytes";
     }
   }
 }

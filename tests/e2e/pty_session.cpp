@@ -211,12 +211,14 @@ std::string PtySession::keyboardAnswers(std::string_view output) {
     if (keyboardScan_[q] != 'u') continue;
     const int n = q > digits ? std::stoi(keyboardScan_.substr(digits, q - digits)) : -1;
     if (kind == '?' && n < 0) {
-      answers += "\x1b[?" + std::to_string(keyboardStack_.empty() ? 0 : keyboardStack_.back()) + "u";
+      answers +=
+          "\x1b[?" + std::to_string(keyboardStack_.empty() ? 0 : keyboardStack_.back()) + "u";
     } else if (kind == '>') {
       keyboardStack_.push_back(n < 0 ? 0 : n);
       ++keyboardPushes_;
     } else if (kind == '<') {
-      for (int i = 0; i < (n < 0 ? 1 : n) && !keyboardStack_.empty(); ++i) keyboardStack_.pop_back();
+      for (int i = 0; i < (n < 0 ? 1 : n) && !keyboardStack_.empty(); ++i)
+        keyboardStack_.pop_back();
     }
     pos = q + 1;
   }
@@ -358,7 +360,9 @@ termios PtySession::modes() const {
 
 std::string restoredProblems(const PtySession& s) {
   std::string problems;
-  auto problem = [&problems](const std::string& p) { problems += (problems.empty() ? "" : "; ") + p; };
+  auto problem = [&problems](const std::string& p) {
+    problems += (problems.empty() ? "" : "; ") + p;
+  };
   const VirtualScreen& v = s.screen();
   if (v.altScreen()) problem("still on the alternate screen");
   if (!v.cursorVisible()) problem("cursor hidden");
@@ -366,7 +370,8 @@ std::string restoredProblems(const PtySession& s) {
   const std::string& out = s.output();
   auto off = out.rfind("\x1b[?7l");
   auto on = out.rfind("\x1b[?7h");
-  if (off != std::string::npos && (on == std::string::npos || on < off)) problem("autowrap left off");
+  if (off != std::string::npos && (on == std::string::npos || on < off))
+    problem("autowrap left off");
   // The last SGR must be a reset.
   std::size_t lastSgr = std::string::npos, lastSgrEnd = 0;
   for (std::size_t p = out.find("\x1b["); p != std::string::npos; p = out.find("\x1b[", p + 2)) {
@@ -421,8 +426,10 @@ Detached runWithoutTerminal(const std::vector<std::string>& argv, std::chrono::m
   auto drain = [&] {
     char buf[4096];
     ssize_t n;
-    while ((n = read(err[0], buf, sizeof buf)) > 0) d.errorOutput.append(buf, static_cast<std::size_t>(n));
-    while ((n = read(out[0], buf, sizeof buf)) > 0) d.output.append(buf, static_cast<std::size_t>(n));
+    while ((n = read(err[0], buf, sizeof buf)) > 0)
+      d.errorOutput.append(buf, static_cast<std::size_t>(n));
+    while ((n = read(out[0], buf, sizeof buf)) > 0)
+      d.output.append(buf, static_cast<std::size_t>(n));
   };
   auto end = Clock::now() + timeout;
   int raw = 0;

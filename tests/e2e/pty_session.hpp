@@ -38,14 +38,14 @@ struct Launch {
   Launch(std::string program) : argv{std::move(program)} {}
   Launch(std::vector<std::string> programAndArguments) : argv(std::move(programAndArguments)) {}
 
-  std::vector<std::string> argv;     // argv[0] is the program's path
+  std::vector<std::string> argv;        // argv[0] is the program's path
   std::string term = "xterm-256color";  // "" leaves TERM unset
-  std::string colorterm;             // "" leaves COLORTERM unset
+  std::string colorterm;                // "" leaves COLORTERM unset
   int rows = 25;
   int cols = 80;
-  std::string cwd;                   // "" for the current directory
+  std::string cwd;                                       // "" for the current directory
   std::vector<std::pair<std::string, std::string>> env;  // set on top of this process's environment
-  std::string stdoutPath;  // standard output to this file instead of the terminal
+  std::string stdoutPath;           // standard output to this file instead of the terminal
   std::vector<int> ignoredSignals;  // ignored from the start, as under nohup
   // false: the program's session has no controlling terminal (as under `su USER -c`); the
   // terminal is only its standard input and output.
@@ -87,7 +87,8 @@ class PtySession {
   // Reads output for this long.
   void pump(std::chrono::milliseconds duration);
   // Reads output until none has come for `quiet`.
-  void settle(std::chrono::milliseconds quiet = 200ms, std::chrono::milliseconds timeout = kPatience);
+  void settle(std::chrono::milliseconds quiet = 200ms,
+              std::chrono::milliseconds timeout = kPatience);
 
   // Every byte the program wrote to the terminal, and those since a mark.
   const std::string& output() const { return output_; }

@@ -21,7 +21,8 @@ using namespace std::chrono_literals;
 e2e::Launch shell(const std::string& program, const std::filesystem::path& cwd) {
   e2e::Launch launch(std::vector<std::string>{SHELL_DEMO, program});
   launch.cwd = cwd.string();
-  launch.env.push_back({"PATH", (cwd / "bin").string()});  // no parent program unless a test adds one
+  launch.env.push_back(
+      {"PATH", (cwd / "bin").string()});  // no parent program unless a test adds one
   return launch;
 }
 
@@ -52,7 +53,8 @@ TEST(ShellEndToEnd, MenuScreenLooksAsDrawnAndAWrongKeySendsOnlyTheBell) {
 
   for (const char* key : {"x", "\x1bOP", "\r"}) {  // a letter, F1, Enter
     std::string sent;
-    for (int attempt = 0; attempt < 2; ++attempt) {  // once more if the minute clock ticked meanwhile
+    for (int attempt = 0; attempt < 2;
+         ++attempt) {  // once more if the minute clock ticked meanwhile
       const std::string clock = s.screen().text(5, 65, 8);
       const std::size_t mark = s.mark();
       s.send(key);
@@ -66,16 +68,19 @@ TEST(ShellEndToEnd, MenuScreenLooksAsDrawnAndAWrongKeySendsOnlyTheBell) {
 
 // What the terminal shows, as the console's cells (16 colours), with the date and the clock of the
 // menu's row 5 blanked: they change from run to run.
-con::Screen shownCells(const e2e::VirtualScreen& v, int rows = con::kRows, bool boldIsBright = false) {
+con::Screen shownCells(const e2e::VirtualScreen& v, int rows = con::kRows,
+                       bool boldIsBright = false) {
   con::Screen s{};
   for (int r = 1; r <= rows; ++r) {
     for (int c = 1; c <= con::kCols; ++c) {
       const e2e::CellView got = v.cell(r, c);
       bool dated = r == 5 && ((c >= 7 && c <= 26) || (c >= 55 && c <= 74));
-      s[r - 1][c - 1] = dated ? con::Cell{' ', 7, 0}
-                              : con::Cell{con::unicodeToCp437(got.ch).value_or('?'),
-                                          static_cast<std::uint8_t>(got.fg < 0 ? 7 : got.ibmFg(boldIsBright) + (got.blink ? 16 : 0)),
-                                          static_cast<std::uint8_t>(got.bg < 0 ? 0 : got.bg)};
+      s[r - 1][c - 1] =
+          dated ? con::Cell{' ', 7, 0}
+                : con::Cell{con::unicodeToCp437(got.ch).value_or('?'),
+                            static_cast<std::uint8_t>(
+                                got.fg < 0 ? 7 : got.ibmFg(boldIsBright) + (got.blink ? 16 : 0)),
+                            static_cast<std::uint8_t>(got.bg < 0 ? 0 : got.bg)};
     }
   }
   return s;
@@ -83,8 +88,8 @@ con::Screen shownCells(const e2e::VirtualScreen& v, int rows = con::kRows, bool 
 
 // The cells of `rows` rows that differ from the picture (blanks by their background alone), "" when
 // none; the date and the clock left out.
-std::string unlike(const e2e::VirtualScreen& v, const std::string& pictureName, int rows = con::kRows,
-                   bool boldIsBright = false) {
+std::string unlike(const e2e::VirtualScreen& v, const std::string& pictureName,
+                   int rows = con::kRows, bool boldIsBright = false) {
   auto picture = test::goldenScreen(pictureName);
   if (!picture) return "no picture " + pictureName;
   const con::Screen shown = shownCells(v, rows, boldIsBright);
@@ -130,15 +135,18 @@ TEST(ShellEndToEnd, MenuShowsAsItsPictureInGnuScreenAndElsewhereWithoutARepeat) 
     const bool inScreen = !k.env.empty() && k.env[0].first == "STY";
     if (inScreen) launch.colorterm = "truecolor";  // the outer terminal's, passed through
     e2e::PtySession s(launch);
-    ASSERT_TRUE(menuShown(s, "ANY OTHER CURRENTLY DUE NOTE")) << k.name << "\n" << s.screen().dump();
+    ASSERT_TRUE(menuShown(s, "ANY OTHER CURRENTLY DUE NOTE")) << k.name << "\n"
+                                                              << s.screen().dump();
     const std::string& out = s.output();
-    for (std::size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+    for (std::size_t at = out.find("\x1b["); at != std::string::npos;
+         at = out.find("\x1b[", at + 1)) {
       std::size_t end = at + 2;
       while (end < out.size() && out[end] >= '0' && out[end] <= '9') ++end;
       EXPECT_FALSE(end < out.size() && out[end] == 'b') << k.name << ": a repeat at byte " << at;
       // GNU screen erases in the default colours and takes no 24-bit colour, whatever TERM says.
       if (inScreen) {
-        EXPECT_FALSE(end < out.size() && (out[end] == 'X' || out[end] == 'K')) << k.name << ": an erase";
+        EXPECT_FALSE(end < out.size() && (out[end] == 'X' || out[end] == 'K'))
+            << k.name << ": an erase";
         EXPECT_NE(out.compare(at, 6, "\x1b[38;2"), 0) << k.name << ": 24-bit colour";
       }
     }
@@ -175,7 +183,8 @@ TEST(ShellEndToEnd, MenuInALocaleWithoutUtf8KeepsItsShape) {
   launch.env.push_back({"LC_ALL", "C"});
   e2e::PtySession s(launch);
   ASSERT_TRUE(menuShown(s, "ANY OTHER CURRENTLY DUE NOTE")) << s.screen().dump();
-  EXPECT_EQ(std::count_if(s.output().begin(), s.output().end(), [](char c) { return c & 0x80; }), 0);
+  EXPECT_EQ(std::count_if(s.output().begin(), s.output().end(), [](char c) { return c & 0x80; }),
+            0);
   EXPECT_EQ(test::compareGolden("creditors-menu-narrow", shownCells(s.screen())), "");
   // The title band a solid reversed blank, the shading around it the terminal's checkerboard.
   EXPECT_TRUE(s.screen().cell(3, 29).reverse);
@@ -194,7 +203,8 @@ TEST(ShellEndToEnd, MenuOnAMonochromeTerminalIsSentNoColour) {
     e2e::PtySession s(launch);
     ASSERT_TRUE(menuShown(s, "ANY OTHER CURRENTLY DUE NOTE")) << term << "\n" << s.screen().dump();
     const std::string& out = s.output();
-    for (std::size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+    for (std::size_t at = out.find("\x1b["); at != std::string::npos;
+         at = out.find("\x1b[", at + 1)) {
       const std::size_t end = out.find_first_not_of("0123456789;", at + 2);
       if (end == std::string::npos || out[end] != 'm') continue;
       const std::string codes = ";" + out.substr(at + 2, end - at - 2) + ";";
@@ -234,8 +244,10 @@ TEST(ShellEndToEnd, NoticeFormsAndTheWayOut) {
   s.send("\x1b");
   auto exit = s.waitExit();
   ASSERT_TRUE(exit);
-  EXPECT_TRUE(exit->exited && exit->code == 0) << exit->describe() << " (no parent program: a quiet end)";
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "DECOY.OUT")) << "a program on PATH is never run";
+  EXPECT_TRUE(exit->exited && exit->code == 0)
+      << exit->describe() << " (no parent program: a quiet end)";
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "DECOY.OUT"))
+      << "a program on PATH is never run";
   EXPECT_EQ(s.errorOutput(), "");
   EXPECT_EQ(e2e::restoredProblems(s), "");
 }
@@ -266,14 +278,17 @@ TEST(ShellEndToEnd, EscStartsTheParentProgramFromBesideTheExecutableOnAGivenBack
     auto exit = s.waitExit();
     ASSERT_TRUE(exit);
     EXPECT_TRUE(exit->exited && exit->code == 0) << exit->describe();
-    EXPECT_TRUE(std::filesystem::exists(dir.path() / "PARENT.OUT")) << (small ? "small window" : "menu");
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "PARENT.OUT"))
+        << (small ? "small window" : "menu");
     std::istringstream parent(test::readFile((dir.path() / "PARENT.OUT").string()));
     std::string ran, folder, ignored;
     std::getline(parent, ran);
     std::getline(parent, folder);
     std::getline(parent, ignored);
     EXPECT_EQ(folder, "folder free");
-    EXPECT_EQ(std::stoull(ignored.empty() ? "ffffffffffffffff" : ignored, nullptr, 16) & (1ull << (SIGXFSZ - 1)), 0u)
+    EXPECT_EQ(std::stoull(ignored.empty() ? "ffffffffffffffff" : ignored, nullptr, 16) &
+                  (1ull << (SIGXFSZ - 1)),
+              0u)
         << "SigIgn " << ignored;
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "DECOY.OUT"));
     EXPECT_EQ(e2e::restoredProblems(s), "");

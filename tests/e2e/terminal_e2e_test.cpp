@@ -31,8 +31,10 @@ class Demo {
   bool ready() { return s.waitForText("q quit") && (s.settle(), true); }
 
   std::string lastKey() const { return trimmed(s.screen().text(17, 7, 60)); }
-  int keyCount() const { const std::string digits = trimmed(s.screen().text(16, 7, 10));
-    return digits.empty() ? 0 : std::stoi(digits); }
+  int keyCount() const {
+    const std::string digits = trimmed(s.screen().text(16, 7, 10));
+    return digits.empty() ? 0 : std::stoi(digits);
+  }
   // Sends input and waits until the demo has counted `keys` more keys.
   bool keysArrive(int keys) {
     int want = keyCount() + keys;
@@ -151,7 +153,8 @@ TEST(TerminalEndToEnd, KeysAsTerminalsSendThemEvenSplitAcrossWrites) {
     for (int attempt = 0;; ++attempt) {
       int before = d.keyCount();
       auto gap = d.s.sendChunks(c.chunks, 5ms);
-      ASSERT_TRUE(d.s.waitFor([&](const VirtualScreen&) { return d.keyCount() > before; })) << c.name;
+      ASSERT_TRUE(d.s.waitFor([&](const VirtualScreen&) { return d.keyCount() > before; }))
+          << c.name;
       d.s.pump(80ms);  // anything more would have come by now (a held Esc is due after 20 ms)
       if (gap > 12ms && attempt < 5) continue;
       EXPECT_EQ(d.keyCount(), before + 1) << c.name << ": one key, no stray Esc";
@@ -168,10 +171,10 @@ TEST(TerminalEndToEnd, TypingUtf8GivesCodePage437AndRefusesTheRest) {
   ASSERT_TRUE(d.s.waitForText("Type:"));
   int bells = d.s.screen().bells();
   d.s.send("\xC3\xA9 \xC3\xB1 \xC2\xA3 \xE2\x96\x91");  // é ñ £ ░
-  d.s.send("\xE2\x82\xAC");                            // € is not in code page 437
-  d.s.sendChunks({"\xC3", "\xA9"}, 5ms);              // é split (100 ms allowed for its 2nd byte)
-  d.s.send("xy\x7f\b");                                // two backspaces, as 127 and as 8
-  d.s.send("\x1b[D\x1b[DZ");                           // two to the left, then Z
+  d.s.send("\xE2\x82\xAC");                             // € is not in code page 437
+  d.s.sendChunks({"\xC3", "\xA9"}, 5ms);  // é split (100 ms allowed for its 2nd byte)
+  d.s.send("xy\x7f\b");                   // two backspaces, as 127 and as 8
+  d.s.send("\x1b[D\x1b[DZ");              // two to the left, then Z
   d.s.send("\r");
   ASSERT_TRUE(d.s.waitFor([](const VirtualScreen& v) { return v.text(19, 1, 5) == "Line:"; }));
   ASSERT_TRUE(d.s.waitFor([](const VirtualScreen& v) { return v.text(19, 7, 3) != "   "; }));
@@ -237,7 +240,8 @@ TEST(TerminalEndToEnd, TheTerminalIsGivenBackOnEveryWayOut) {
     ASSERT_TRUE(exit) << c.name << " did not end";
     if (c.signaled) {
       // Under a sanitizer a crash is reported and ends with an exit code instead.
-      bool sanitizerExit = (c.code == SIGSEGV || c.code == SIGBUS) && exit->exited && exit->code != 0;
+      bool sanitizerExit =
+          (c.code == SIGSEGV || c.code == SIGBUS) && exit->exited && exit->code != 0;
       EXPECT_TRUE((exit->signaled && exit->signal == c.code) || sanitizerExit)
           << c.name << ": " << exit->describe();
     } else {
@@ -335,7 +339,8 @@ TEST(TerminalEndToEnd, ASmallWindowShowsANoticeUntilItIsLargeEnough) {
     ASSERT_TRUE(d.s.waitForText("Please enlarge")) << rows << "x" << cols;
   }
   d.s.resize(30, 100);
-  ASSERT_TRUE(d.s.waitFor([](const VirtualScreen& v) { return v.contains("q quit") && !v.contains("enlarge"); }));
+  ASSERT_TRUE(d.s.waitFor(
+      [](const VirtualScreen& v) { return v.contains("q quit") && !v.contains("enlarge"); }));
   EXPECT_EQ(d.s.screen().cell(1, 1).bg, 1);
   EXPECT_EQ(d.s.screen().cell(1, 81).bg, e2e::kDefault) << "beyond 80 columns: the terminal's own";
   EXPECT_EQ(d.s.screen().cell(26, 1).bg, e2e::kDefault);
@@ -358,8 +363,9 @@ TEST(TerminalEndToEnd, TwentyFourRowsShowTheScreenAndWorkFully) {
   EXPECT_EQ(d.lastKey(), "78");
   d.s.send("l");
   d.s.send("typed\r");
-  ASSERT_TRUE(d.s.waitFor([&](const VirtualScreen& v) { return v.text(19, 7, 14) == "74 79 70 65 64"; }))
-      << d.s.screen().dump();
+  ASSERT_TRUE(d.s.waitFor([&](const VirtualScreen& v) {
+    return v.text(19, 7, 14) == "74 79 70 65 64";
+  })) << d.s.screen().dump();
   EXPECT_EQ(d.s.screen().text(24, 1, 6), "q quit");
   d.s.send("q");
   auto exit = d.s.waitExit();
@@ -395,7 +401,8 @@ TEST(TerminalEndToEnd, SignalKeysInterruptSuspendAndQuit) {
   if (!std::filesystem::exists("/bin/bash")) GTEST_SKIP() << "no bash for job control";
   {
     // The shell's prompt and messages on the terminal (the harness takes standard error apart).
-    Launch l(std::vector<std::string>{"/bin/sh", "-c", "exec /bin/bash --norc --noprofile -i 2>&1"});
+    Launch l(
+        std::vector<std::string>{"/bin/sh", "-c", "exec /bin/bash --norc --noprofile -i 2>&1"});
     l.env.push_back({"PS1", "PROMPT$ "});
     Demo d(l);
     ASSERT_TRUE(d.s.waitForText("PROMPT$"));
@@ -462,7 +469,8 @@ TEST(TerminalEndToEnd, DumbTerminalsAreRefusedAndPlainOnesLeftAtTheBottomLeft) {
   ASSERT_NE(out.rfind('\x0e'), std::string::npos) << "lines drawn from the line-drawing set";
   EXPECT_GT(out.rfind('\x0f'), out.rfind('\x0e')) << "the normal character set at the end";
   EXPECT_EQ(d.s.screen().cell(24, 1).ch, U'q') << "the picture stays above";
-  EXPECT_EQ(d.s.screen().cell(2 + 0xC4 / 64, 1 + 0xC4 % 64).ch, U'\u2500') << "a line, from the line-drawing set";
+  EXPECT_EQ(d.s.screen().cell(2 + 0xC4 / 64, 1 + 0xC4 % 64).ch, U'\u2500')
+      << "a line, from the line-drawing set";
 }
 
 TEST(TerminalEndToEnd, RedirectedStandardOutputDoesNotMatter) {

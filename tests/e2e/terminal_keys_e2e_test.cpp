@@ -1,7 +1,7 @@
-// The terminal's own keys and questions end to end, on the console demo in a pseudo-terminal: Ctrl-L,
-// a session without a controlling terminal, typing in a narrow locale, and the progressive keyboard
-// protocol where the terminal speaks it (pushed once asked, popped on every way out) and where it
-// does not (nothing changes).
+// The terminal's own keys and questions end to end, on the console demo in a pseudo-terminal:
+// Ctrl-L, a session without a controlling terminal, typing in a narrow locale, and the progressive
+// keyboard protocol where the terminal speaks it (pushed once asked, popped on every way out) and
+// where it does not (nothing changes).
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -122,7 +122,8 @@ TEST(TerminalKeys, TypedBytesAreReadInTheLocalesCharacterSet) {
   test::TempDir dir;
   const std::string locales = (dir.path() / "locales").string();
   std::filesystem::create_directory(locales);
-  const std::string make = "localedef -i en_US -f ISO-8859-1 '" + locales + "/en_US.ISO-8859-1' >/dev/null 2>&1";
+  const std::string make =
+      "localedef -i en_US -f ISO-8859-1 '" + locales + "/en_US.ISO-8859-1' >/dev/null 2>&1";
   if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no ISO-8859-1 locale can be made here";
   Launch l(CONSOLE_DEMO);
   l.env = {{"LOCPATH", locales}, {"LC_ALL", "en_US.ISO-8859-1"}};
@@ -132,7 +133,9 @@ TEST(TerminalKeys, TypedBytesAreReadInTheLocalesCharacterSet) {
   d.s.send("\xE9");
   ASSERT_TRUE(d.keysArrive(1)) << d.s.screen().dump();
   EXPECT_EQ(d.lastKey(), "82");
-  d.s.send("\xA4" "z");
+  d.s.send(
+      "\xA4"
+      "z");
   ASSERT_TRUE(d.keysArrive(1));
   EXPECT_EQ(d.lastKey(), "7A") << "the currency sign is no key";
   EXPECT_EQ(d.keyCount(), 2);
@@ -158,9 +161,9 @@ TEST(TerminalKeys, TheKeyboardProtocolIsAskedForBeforeTheDeviceAttributes) {
   EXPECT_EQ(d.keyCount(), 0) << "no byte of the answers is a key";
   // Esc, Alt keys and Ctrl keys as the terminal now sends them.
   const std::pair<std::string, std::string> keys[] = {
-      {"\x1b[27u", "1B"},        {"\x1b[97;3u", "00 1E"}, {"\x1b[120;4u", "00 2D"},
-      {"\x1b[97;5u", "01"},      {"\x1b[25~", "00 FF"},   {"\x1b[57376u", "00 FF"},
-      {"\x1b[13u", "0D"},        {"\x1b[A", "00 48"},
+      {"\x1b[27u", "1B"},   {"\x1b[97;3u", "00 1E"}, {"\x1b[120;4u", "00 2D"},
+      {"\x1b[97;5u", "01"}, {"\x1b[25~", "00 FF"},   {"\x1b[57376u", "00 FF"},
+      {"\x1b[13u", "0D"},   {"\x1b[A", "00 48"},
   };
   for (const auto& [bytes, key] : keys) {
     d.s.send(bytes);
@@ -175,7 +178,9 @@ TEST(TerminalKeys, WhereTheTerminalDoesNotAnswerNothingChanges) {
   d.s.send("\x1b");
   ASSERT_TRUE(d.keysArrive(1));
   EXPECT_EQ(d.lastKey(), "1B");
-  d.s.send("\x1b" "b");
+  d.s.send(
+      "\x1b"
+      "b");
   ASSERT_TRUE(d.keysArrive(1));
   EXPECT_EQ(d.lastKey(), "00 30") << "Alt+B the old way";
   EXPECT_EQ(d.keyCount(), 2) << "no byte of the device attributes' answer is a key";
@@ -219,7 +224,8 @@ TEST(TerminalKeys, TheKeyboardProtocolIsPoppedOnEveryWayOut) {
     EXPECT_EQ(d.s.keyboardDepth(), 0);
     EXPECT_EQ(e2e::restoredProblems(d.s), "");
     const std::string& out = d.s.output();
-    EXPECT_LT(out.rfind("\x1b[<u"), out.rfind("\x1b[?1049l")) << "popped before the alternate screen is left";
+    EXPECT_LT(out.rfind("\x1b[<u"), out.rfind("\x1b[?1049l"))
+        << "popped before the alternate screen is left";
   }
 }
 

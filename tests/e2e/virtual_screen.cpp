@@ -25,7 +25,8 @@ int ibmOf(const VTermColor& c, bool foreground) {
     if (i < 16) return 8 + kIbmOfAnsi[static_cast<std::size_t>(i - 8)];
     return kOther;
   }
-  std::uint32_t rgb = (std::uint32_t{c.rgb.red} << 16) | (std::uint32_t{c.rgb.green} << 8) | c.rgb.blue;
+  std::uint32_t rgb =
+      (std::uint32_t{c.rgb.red} << 16) | (std::uint32_t{c.rgb.green} << 8) | c.rgb.blue;
   for (std::size_t i = 0; i < kIbmRgb.size(); ++i) {
     if (kIbmRgb[i] == rgb) return static_cast<int>(i);
   }
@@ -42,10 +43,17 @@ int VirtualScreen::onSetTermProp(int prop, void* value, void* user) {
   auto* self = static_cast<VirtualScreen*>(user);
   auto* v = static_cast<VTermValue*>(value);
   switch (prop) {
-    case VTERM_PROP_ALTSCREEN: self->altScreen_ = v->boolean; break;
-    case VTERM_PROP_CURSORVISIBLE: self->cursorVisible_ = v->boolean; break;
-    case VTERM_PROP_MOUSE: self->mouse_ = v->number; break;
-    default: break;
+    case VTERM_PROP_ALTSCREEN:
+      self->altScreen_ = v->boolean;
+      break;
+    case VTERM_PROP_CURSORVISIBLE:
+      self->cursorVisible_ = v->boolean;
+      break;
+    case VTERM_PROP_MOUSE:
+      self->mouse_ = v->number;
+      break;
+    default:
+      break;
   }
   return 1;
 }
@@ -109,7 +117,8 @@ CellView VirtualScreen::cell(int row, int col) const {
   vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &c);
   if (c.chars[0] != 0) {
     v.ch = c.chars[0];
-    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) con::appendUtf8(v.text, static_cast<char32_t>(c.chars[i]));
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i)
+      con::appendUtf8(v.text, static_cast<char32_t>(c.chars[i]));
   }
   v.fg = ibmOf(c.fg, true);
   v.fgRgb = VTERM_COLOR_IS_RGB(&c.fg) && !VTERM_COLOR_IS_DEFAULT_FG(&c.fg);

@@ -27,7 +27,9 @@ struct CellView {
   bool reverse = false;  // reverse video: the colours above are shown swapped
   int width = 1;
   // The foreground a user sees when bold makes 0-7 bright (8-colour terminals).
-  int ibmFg(bool boldIsBright) const { return boldIsBright && bold && fg >= 0 && fg < 8 ? fg + 8 : fg; }
+  int ibmFg(bool boldIsBright) const {
+    return boldIsBright && bold && fg >= 0 && fg < 8 ? fg + 8 : fg;
+  }
 };
 
 class VirtualScreen {

@@ -101,8 +101,8 @@ int currentForeground();
 int currentBackground();
 
 // --- keyboard -----------------------------------------------------------------------------------
-std::string readKey();   // "" when no key waits; never waits
-std::string waitKey();   // the next key; the minute routine runs while it waits
+std::string readKey();  // "" when no key waits; never waits
+std::string waitKey();  // the next key; the minute routine runs while it waits
 std::string readLine(std::string_view prompt);
 std::string readItem(std::string_view prompt);
 
@@ -214,7 +214,8 @@ void openForAppend(int number, std::string_view name);
 // files the writing makes beside it (its scratch file, its backup). When not, raises the console
 // error the writing itself would raise, naming the file and the reason: the program's fatal report
 // comes at once instead of after a whole record.
-void checkWritable(std::string_view dataFile, std::initializer_list<std::string_view> madeBeside = {});
+void checkWritable(std::string_view dataFile,
+                   std::initializer_list<std::string_view> madeBeside = {});
 void openForInput(int number, std::string_view name);
 bool atEndOfFile(int number);
 void closeFile(int number);
@@ -236,9 +237,9 @@ void writeLineBytes(int number, std::string_view bytes);  // on the disk when it
 int peekByte(int number);
 int nextByte(int number);
 
-// Where the reading of an input file stands: its name, the line the next byte is on (1 for the first; CR LF,
-// LF and CR each end a line), and the last line that held a byte other than a space, a tab or a
-// line end (0 while there was none). For reports on a damaged file.
+// Where the reading of an input file stands: its name, the line the next byte is on (1 for the
+// first; CR LF, LF and CR each end a line), and the last line that held a byte other than a space,
+// a tab or a line end (0 while there was none). For reports on a damaged file.
 struct ReadPlace {
   std::string name;  // the file's name; "" for a file not open
   int line = 1;

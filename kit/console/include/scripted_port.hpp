@@ -30,7 +30,7 @@ class ScriptedPort : public Port {
   ScriptedPort& key(const std::string& k);     // one key, extended keys too
   ScriptedPort& click(int row, int col);
   ScriptedPort& refused();  // a character typed that no key stands for (not in code page 437)
-  ScriptedPort& leave();  // the user leaves where the screen cannot be seen (a small window)
+  ScriptedPort& leave();    // the user leaves where the screen cannot be seen (a small window)
   // The step added last came in the same read as the one before it: once that one is taken, it is
   // already there (forgetPresses drops it if it is a press), and a key among them comes first.
   ScriptedPort& together();
@@ -38,16 +38,17 @@ class ScriptedPort : public Port {
   bool scriptDone() const { return steps_.empty(); }
 
   std::vector<Tone> tones;
-  std::vector<std::size_t> toneGroups;  // where in tones each group begins
+  std::vector<std::size_t> toneGroups;       // where in tones each group begins
   std::optional<std::size_t> tonesFinished;  // how many tones there were when the program ended
-  Screen presented{};                   // the screen as last presented
+  Screen presented{};                        // the screen as last presented
   int bells = 0;
-  std::vector<std::string> started;                  // the paths of started programs
+  std::vector<std::string> started;                   // the paths of started programs
   std::vector<std::vector<std::string>> startedWith;  // and the arguments of each
-  bool startFails = false;  // startProgram returns as if the program could not be run
+  bool startFails = false;          // startProgram returns as if the program could not be run
   std::vector<std::string> called;  // callProgram's paths; each comes back with callStatus
   int callStatus = 0;
-  // Where the suite's programs are looked for; unset: beside the test's executable, as in a program.
+  // Where the suite's programs are looked for; unset: beside the test's executable, as in a
+  // program.
   std::optional<std::string> programs;
   int presents = 0;
   bool mouseEnabled = false;

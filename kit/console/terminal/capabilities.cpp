@@ -20,7 +20,8 @@ namespace {
 std::string str(const char* name) {
   char* s = tigetstr(name);
   // (char*)-1 is how terminfo says the capability is not a string: its interface, not ours.
-  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};  // NOLINT(performance-no-int-to-ptr)
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
   return withoutPadding(s);
 }
 
@@ -107,9 +108,10 @@ Capabilities loadCapabilities(int fd, const char* term, const char* colorterm, b
     }
     del_curterm(cur_term);
     if (name == term) {
-      caps.refusal = std::string("the terminal \"") + term +
-                     "\" cannot place the cursor, and this program draws a full screen; run it in a "
-                     "terminal that can (TERM=xterm-256color, for one)";
+      caps.refusal =
+          std::string("the terminal \"") + term +
+          "\" cannot place the cursor, and this program draws a full screen; run it in a "
+          "terminal that can (TERM=xterm-256color, for one)";
       return caps;
     }
   }
@@ -119,7 +121,8 @@ Capabilities loadCapabilities(int fd, const char* term, const char* colorterm, b
     if (!utf8) {
       caps.writer.enterLineDrawing = "\x1b(0";
       caps.writer.exitLineDrawing = "\x1b(B";
-      for (char c : std::string("ajklmnqtuvwx")) caps.writer.lineDrawing[static_cast<unsigned char>(c)] = c;
+      for (char c : std::string("ajklmnqtuvwx"))
+        caps.writer.lineDrawing[static_cast<unsigned char>(c)] = c;
     }
     caps.enterScreen = "\x1b[?1049h";
     caps.exitScreen = "\x1b[?1049l";
@@ -144,7 +147,8 @@ Capabilities loadCapabilities(int fd, const char* term, const char* colorterm, b
   // colours are the indexed ones the description counts.
   if (const char* sty = std::getenv("STY"); sty != nullptr && *sty != '\0') {
     if (std::strncmp(found, "screen", 6) != 0) caps.writer.backgroundErase = false;
-    if (caps.writer.colors == ColorMode::TrueColor) caps.writer.colors = colourMode(tigetnum("colors"), nullptr);
+    if (caps.writer.colors == ColorMode::TrueColor)
+      caps.writer.colors = colourMode(tigetnum("colors"), nullptr);
   }
   // The repeat (rep) is never used, though many descriptions list it: it saves about 1% of a
   // screen's bytes, and a terminal that does not honour it garbles every screen. The terminal
@@ -164,7 +168,8 @@ Capabilities loadCapabilities(int fd, const char* term, const char* colorterm, b
       auto drawn = static_cast<unsigned char>(acsc[i + 1]);
       // A piece drawn by a byte beyond ASCII (a code page's own, as the ansi description has) would
       // reach a terminal of another character set as some other character: ASCII is used instead.
-      if (name < 128 && drawn >= 0x20 && drawn < 0x7F) caps.writer.lineDrawing[name] = static_cast<char>(drawn);
+      if (name < 128 && drawn >= 0x20 && drawn < 0x7F)
+        caps.writer.lineDrawing[name] = static_cast<char>(drawn);
     }
   }
   caps.enterScreen = str("smcup");
@@ -189,13 +194,13 @@ Capabilities loadCapabilities(int fd, const char* term, const char* colorterm, b
   }
 
   const std::pair<const char*, std::string> keyCaps[] = {
-      {"kcuu1", key::Up},     {"kcud1", key::Down},      {"kcub1", key::Left},
-      {"kcuf1", key::Right},  {"khome", key::Home},      {"kend", key::End},
-      {"kich1", key::Insert}, {"kdch1", key::Delete},    {"kpp", key::PageUp},
+      {"kcuu1", key::Up},     {"kcud1", key::Down},        {"kcub1", key::Left},
+      {"kcuf1", key::Right},  {"khome", key::Home},        {"kend", key::End},
+      {"kich1", key::Insert}, {"kdch1", key::Delete},      {"kpp", key::PageUp},
       {"knp", key::PageDown}, {"kcbt", key::extended(15)}, {"kf1", key::F(1)},
-      {"kf2", key::F(2)},     {"kf3", key::F(3)},        {"kf4", key::F(4)},
-      {"kf5", key::F(5)},     {"kf6", key::F(6)},        {"kf7", key::F(7)},
-      {"kf8", key::F(8)},     {"kf9", key::F(9)},        {"kf10", key::F(10)},
+      {"kf2", key::F(2)},     {"kf3", key::F(3)},          {"kf4", key::F(4)},
+      {"kf5", key::F(5)},     {"kf6", key::F(6)},          {"kf7", key::F(7)},
+      {"kf8", key::F(8)},     {"kf9", key::F(9)},          {"kf10", key::F(10)},
       {"kf11", key::F(11)},   {"kf12", key::F(12)},
   };
   for (const auto& [name, k] : keyCaps) {

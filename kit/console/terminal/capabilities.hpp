@@ -16,14 +16,14 @@ struct Capabilities {
   // Why the terminal cannot be used ("" when it can): it cannot place the cursor.
   std::string refusal;
   WriterOptions writer;
-  std::string enterScreen;   // smcup: to the alternate screen
-  std::string exitScreen;    // rmcup
-  std::string autowrapOff;   // rmam
-  std::string autowrapOn;    // smam
-  std::string resetColours;  // sgr0
+  std::string enterScreen;            // smcup: to the alternate screen
+  std::string exitScreen;             // rmcup
+  std::string autowrapOff;            // rmam
+  std::string autowrapOn;             // smam
+  std::string resetColours;           // sgr0
   std::string eraseToEnd = "\x1b[K";  // el
-  std::string enableLineDrawing;  // enacs: makes the line-drawing set reachable
-  bool mouse = false;        // kmous: the terminal reports mouse presses
+  std::string enableLineDrawing;      // enacs: makes the line-drawing set reachable
+  bool mouse = false;                 // kmous: the terminal reports mouse presses
   std::vector<std::pair<std::string, std::string>> keys;  // sequence, key
 };
 

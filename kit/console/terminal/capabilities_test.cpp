@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "scripted_console.hpp"
 #include "screen_util.hpp"
+#include "scripted_console.hpp"
 
 namespace con::term {
 namespace {
@@ -47,7 +47,8 @@ TEST(Capabilities, ANarrowLocaleTakesTheLineDrawingSetFromTheDescription) {
   struct Case {
     const char* term;
     std::string enter, exit, enable;
-  } cases[] = {{"xterm-256color", "\x1b(0", "\x1b(B", ""}, {"vt100", "\x0e", "\x0f", "\x1b(B\x1b)0"}};
+  } cases[] = {{"xterm-256color", "\x1b(0", "\x1b(B", ""},
+               {"vt100", "\x0e", "\x0f", "\x1b(B\x1b)0"}};
   for (const Case& k : cases) {
     EXPECT_FALSE(load(k.term).writer.narrow) << k.term;
     Capabilities caps = load(k.term, false);
@@ -56,7 +57,8 @@ TEST(Capabilities, ANarrowLocaleTakesTheLineDrawingSetFromTheDescription) {
     EXPECT_EQ(caps.writer.exitLineDrawing, k.exit) << k.term;
     EXPECT_EQ(caps.enableLineDrawing, k.enable) << k.term;
     for (char piece : std::string("jklmnqtuvwx")) {
-      EXPECT_EQ(caps.writer.lineDrawing[static_cast<std::size_t>(piece)], piece) << k.term << " " << piece;
+      EXPECT_EQ(caps.writer.lineDrawing[static_cast<std::size_t>(piece)], piece)
+          << k.term << " " << piece;
     }
   }
 }
@@ -81,7 +83,8 @@ TEST(Capabilities, InsideGnuScreenNoErasingInColourAndNo24BitColour) {
       Capabilities caps = loadCapabilities(fd, k.term, "truecolor", true);
       ::close(fd);
       if (caps.description != k.term && *k.term != '\0') continue;  // not installed here
-      EXPECT_EQ(caps.writer.colors, inside ? k.mode : ColorMode::TrueColor) << k.term << " " << inside;
+      EXPECT_EQ(caps.writer.colors, inside ? k.mode : ColorMode::TrueColor)
+          << k.term << " " << inside;
       if (inside) {
         EXPECT_EQ(caps.writer.backgroundErase, k.erase) << k.term;
       }
@@ -114,9 +117,12 @@ TEST(Capabilities, TheColourModeFollowsTheDescription) {
     const char* colorterm;
     ColorMode mode;
   } cases[] = {
-      {"vt100", nullptr, ColorMode::Monochrome},       {"vt220", nullptr, ColorMode::Monochrome},
-      {"xterm-mono", nullptr, ColorMode::Monochrome},  {"xterm-mono", "truecolor", ColorMode::Monochrome},
-      {"linux", nullptr, ColorMode::Indexed8},         {"xterm-256color", nullptr, ColorMode::Indexed16},
+      {"vt100", nullptr, ColorMode::Monochrome},
+      {"vt220", nullptr, ColorMode::Monochrome},
+      {"xterm-mono", nullptr, ColorMode::Monochrome},
+      {"xterm-mono", "truecolor", ColorMode::Monochrome},
+      {"linux", nullptr, ColorMode::Indexed8},
+      {"xterm-256color", nullptr, ColorMode::Indexed16},
       {"xterm-256color", "truecolor", ColorMode::TrueColor},
   };
   test::ScopedEnv notInScreen("STY", "");
@@ -133,7 +139,10 @@ TEST(Capabilities, TheLocaleSaysWhetherTheCharacterSetIsUtf8) {
   struct Case {
     const char* locale;
     bool utf8;
-  } cases[] = {{"C.UTF-8", true}, {"C", false}, {"POSIX", false}, {"xx_YY.UTF-8", true},
+  } cases[] = {{"C.UTF-8", true},
+               {"C", false},
+               {"POSIX", false},
+               {"xx_YY.UTF-8", true},
                {"xx_YY.ISO-8859-1", false}};
   for (const Case& k : cases) {
     test::ScopedEnv all("LC_ALL", k.locale);

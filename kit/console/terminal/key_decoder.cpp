@@ -34,25 +34,35 @@ Input typed(char32_t c) {
 std::optional<std::string> tildeKey(int n) {
   switch (n) {
     case 1:
-    case 7: return key::Home;
-    case 2: return key::Insert;
-    case 3: return key::Delete;
+    case 7:
+      return key::Home;
+    case 2:
+      return key::Insert;
+    case 3:
+      return key::Delete;
     case 4:
-    case 8: return key::End;
-    case 5: return key::PageUp;
-    case 6: return key::PageDown;
+    case 8:
+      return key::End;
+    case 5:
+      return key::PageUp;
+    case 6:
+      return key::PageDown;
     case 11:
     case 12:
     case 13:
     case 14:
-    case 15: return key::F(n - 10);
+    case 15:
+      return key::F(n - 10);
     case 17:
     case 18:
     case 19:
     case 20:
-    case 21: return key::F(n - 11);
-    case 23: return key::F(11);
-    case 24: return key::F(12);
+    case 21:
+      return key::F(n - 11);
+    case 23:
+      return key::F(11);
+    case 24:
+      return key::F(12);
     default:
       // F13 and up, Help, Menu: keys all the same, without a DOS code. Larger numbers are not
       // keys (the paste marks 200 and 201).
@@ -64,22 +74,34 @@ std::optional<std::string> tildeKey(int n) {
 std::optional<std::string> letterKey(char final) {
   switch (final) {
     case 'A':
-    case 'a': return key::Up;
+    case 'a':
+      return key::Up;
     case 'B':
-    case 'b': return key::Down;
+    case 'b':
+      return key::Down;
     case 'C':
-    case 'c': return key::Right;
+    case 'c':
+      return key::Right;
     case 'D':
-    case 'd': return key::Left;
-    case 'H': return key::Home;
-    case 'F': return key::End;
-    case 'P': return key::F(1);
-    case 'Q': return key::F(2);
-    case 'R': return key::F(3);
-    case 'S': return key::F(4);
+    case 'd':
+      return key::Left;
+    case 'H':
+      return key::Home;
+    case 'F':
+      return key::End;
+    case 'P':
+      return key::F(1);
+    case 'Q':
+      return key::F(2);
+    case 'R':
+      return key::F(3);
+    case 'S':
+      return key::F(4);
     case 'E':
-    case 'G': return key::Unnamed;  // the keypad's centre key
-    default: return std::nullopt;
+    case 'G':
+      return key::Unnamed;  // the keypad's centre key
+    default:
+      return std::nullopt;
   }
 }
 
@@ -87,11 +109,15 @@ std::optional<std::string> letterKey(char final) {
 Input altKey(unsigned char c) {
   switch (c) {
     case '\r':
-    case '\n': return keyInput(key::extended(28));
+    case '\n':
+      return keyInput(key::extended(28));
     case 8:
-    case 0x7F: return keyInput(key::extended(14));
-    case '\t': return keyInput(key::extended(165));
-    default: return keyInput(c >= 0x20 && c < 0x7F ? key::alt(static_cast<char>(c)) : key::Unnamed);
+    case 0x7F:
+      return keyInput(key::extended(14));
+    case '\t':
+      return keyInput(key::extended(165));
+    default:
+      return keyInput(c >= 0x20 && c < 0x7F ? key::alt(static_cast<char>(c)) : key::Unnamed);
   }
 }
 
@@ -100,19 +126,31 @@ Input altKey(unsigned char c) {
 Input functionalKey(int code) {
   static constexpr int kKeypad = 57399;  // KP_0, then 1-9, '.', '/', '*', '-', '+', Enter, '=', ','
   static constexpr char kKeypadChars[] = "0123456789./*-+\r=,";
-  if (code >= kKeypad && code < kKeypad + 19) return keyInput(std::string(1, kKeypadChars[code - kKeypad]));
+  if (code >= kKeypad && code < kKeypad + 19)
+    return keyInput(std::string(1, kKeypadChars[code - kKeypad]));
   switch (code) {
-    case 57417: return keyInput(key::Left);
-    case 57418: return keyInput(key::Right);
-    case 57419: return keyInput(key::Up);
-    case 57420: return keyInput(key::Down);
-    case 57421: return keyInput(key::PageUp);
-    case 57422: return keyInput(key::PageDown);
-    case 57423: return keyInput(key::Home);
-    case 57424: return keyInput(key::End);
-    case 57425: return keyInput(key::Insert);
-    case 57426: return keyInput(key::Delete);
-    default: return keyInput(key::Unnamed);
+    case 57417:
+      return keyInput(key::Left);
+    case 57418:
+      return keyInput(key::Right);
+    case 57419:
+      return keyInput(key::Up);
+    case 57420:
+      return keyInput(key::Down);
+    case 57421:
+      return keyInput(key::PageUp);
+    case 57422:
+      return keyInput(key::PageDown);
+    case 57423:
+      return keyInput(key::Home);
+    case 57424:
+      return keyInput(key::End);
+    case 57425:
+      return keyInput(key::Insert);
+    case 57426:
+      return keyInput(key::Delete);
+    default:
+      return keyInput(key::Unnamed);
   }
 }
 
@@ -177,7 +215,8 @@ std::optional<Input> mousePress(int button, int col, int row) {
 }  // namespace
 
 void KeyDecoder::addSequence(std::string sequence, std::string k) {
-  if (sequence.size() < 2 || sequence.size() > kMaxSequence || sequence[0] != kEsc || k.empty()) return;
+  if (sequence.size() < 2 || sequence.size() > kMaxSequence || sequence[0] != kEsc || k.empty())
+    return;
   for (auto& entry : table_) {
     if (entry.first == sequence) {
       entry.second = std::move(k);
@@ -217,10 +256,12 @@ std::optional<Input> KeyDecoder::next(TimePoint now) {
 std::optional<KeyDecoder::TimePoint> KeyDecoder::deadline() const {
   if (pending_.empty()) {
     if (rest_ == Rest::None) return std::nullopt;
-    return last_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(kSequenceTimeout);
+    return last_ +
+           std::chrono::duration_cast<std::chrono::steady_clock::duration>(kSequenceTimeout);
   }
   using D = std::chrono::steady_clock::duration;
-  if (pending_.find_first_not_of(kEsc) == std::string::npos) return last_ + std::chrono::duration_cast<D>(kEscTimeout);
+  if (pending_.find_first_not_of(kEsc) == std::string::npos)
+    return last_ + std::chrono::duration_cast<D>(kEscTimeout);
   if (pending_.starts_with("\x1b[?")) return last_ + std::chrono::duration_cast<D>(kReportTimeout);
   return last_ + std::chrono::duration_cast<D>(kSequenceTimeout);
 }
@@ -251,7 +292,8 @@ bool KeyDecoder::skipRest(unsigned char c) {
     case Rest::Ss3Params:
       if ((c >= '0' && c <= '9') || c == ';') return true;
       break;
-    case Rest::None: return false;
+    case Rest::None:
+      return false;
   }
   const bool final = isFinal(c) || (c == '$' && rest_ == Rest::CsiParams);
   rest_ = Rest::None;
@@ -367,12 +409,14 @@ KeyDecoder::Step KeyDecoder::parseCsi(std::string_view b, bool timedOut) const {
   std::string_view params = b.substr(2, paramEnd - 2);
   bool privateParams = !params.empty() && (params[0] == '<' || params[0] == '=' ||
                                            params[0] == '>' || params[0] == '?');
-  if (j >= kMaxSequence) return {j, std::nullopt, privateParams ? Rest::CsiPrivateParams : Rest::CsiParams};
+  if (j >= kMaxSequence)
+    return {j, std::nullopt, privateParams ? Rest::CsiPrivateParams : Rest::CsiParams};
   char final = 0;
   if (j < b.size() && b[j] == '$' && !privateParams) {
     final = '$';  // rxvt's shifted keys end in '$'
   } else {
-    while (j < b.size() && j < kMaxSequence && isIntermediate(static_cast<unsigned char>(b[j]))) ++j;
+    while (j < b.size() && j < kMaxSequence && isIntermediate(static_cast<unsigned char>(b[j])))
+      ++j;
     if (j >= kMaxSequence) return {j, std::nullopt, Rest::CsiIntermediates};
     if (j >= b.size()) return incomplete();
     unsigned char c = static_cast<unsigned char>(b[j]);

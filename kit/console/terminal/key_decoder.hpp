@@ -16,8 +16,9 @@
 // - The terminal's answers to the questions the port asks are taken whenever they come, split or
 //   not, and never give a key; a report begun ("CSI ?") waits kReportTimeout for its end.
 // - Enter (CR or LF) is "\r", Backspace (8 or 127) is "\b", UTF-8 characters (or, in a narrow
-//   locale, the locale's characters) become their code page 437 byte. Characters code page 437 does not have, and malformed UTF-8, are Refused so that
-//   the terminal can ring the bell: the user is answered, the program sees nothing.
+//   locale, the locale's characters) become their code page 437 byte. Characters code page 437 does
+//   not have, and malformed UTF-8, are Refused so that the terminal can ring the bell: the user is
+//   answered, the program sees nothing.
 #pragma once
 
 #include <array>
@@ -39,7 +40,7 @@ struct Input {
   // it can be asked to report Esc and Alt keys unambiguously. Never a key.
   enum class Kind { Key, Mouse, Refused, KeyboardProtocol };
   Kind kind = Kind::Key;
-  std::string key;  // Key: one byte, or byte 0 and a scan code
+  std::string key;   // Key: one byte, or byte 0 and a scan code
   MousePress press;  // Mouse: 1-based cell
   friend bool operator==(const Input&, const Input&) = default;
 };

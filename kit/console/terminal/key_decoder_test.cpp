@@ -173,11 +173,20 @@ TEST(KeyDecoder, Utf8TypingBecomesCodePage437OrIsRefused) {
       {"eighth note (13, Enter)", "\xE2\x99\xAA", "!"},
       {"house (127, Backspace)", "\xE2\x8C\x82", "!"},
       {"smiley (1)", "\xE2\x98\xBA", "!"},
-      {"stray continuation byte", "\x80" "a", "! | 61"},
-      {"invalid lead byte", "\xFF" "a", "! | 61"},
+      {"stray continuation byte",
+       "\x80"
+       "a",
+       "! | 61"},
+      {"invalid lead byte",
+       "\xFF"
+       "a",
+       "! | 61"},
       {"overlong encoding", "\xE0\x80\xAF", "!"},
       {"surrogate", "\xED\xA0\x80", "!"},
-      {"cut by a new character", "\xC3" "a", "! | 61"},
+      {"cut by a new character",
+       "\xC3"
+       "a",
+       "! | 61"},
       {"letters around", "x\xC3\xA9y", "78 | 82 | 79"},
   };
   for (const Case& c : cases) EXPECT_EQ(keysOf(c.bytes), c.expected) << c.name;
@@ -203,11 +212,21 @@ TEST(KeyDecoder, SequencesItDoesNotKnowAreSwallowedWhole) {
 // a function key without a DOS code is the unnamed key (00 FF).
 TEST(KeyDecoder, AltKeysAndFunctionKeysWithoutADosCodeAreKeys) {
   const Case cases[] = {
-      {"alt+a", "\x1b" "a", "00 1E"},
-      {"alt+shift+a", "\x1b" "A", "00 1E"},
+      {"alt+a",
+       "\x1b"
+       "a",
+       "00 1E"},
+      {"alt+shift+a",
+       "\x1b"
+       "A",
+       "00 1E"},
       {"alt+x, then a key", "\x1bxy", "00 2D | 79"},
       {"alt+q and alt+m", "\x1bq\x1bm", "00 10 | 00 32"},
-      {"alt+1 and alt+0", "\x1b" "1\x1b" "0", "00 78 | 00 81"},
+      {"alt+1 and alt+0",
+       "\x1b"
+       "1\x1b"
+       "0",
+       "00 78 | 00 81"},
       {"alt+minus", "\x1b-", "00 82"},
       {"alt+slash", "\x1b/", "00 35"},
       {"alt+enter", "\x1b\r", "00 1C"},
@@ -349,7 +368,9 @@ TEST(KeyDecoder, LoneEscIsReportedAfterItsTimeoutAndNeverForASplitSequence) {
       {"e acute split", {{"\xC3", 0}, {"\xA9", 10}}, "82"},
       // Given up once the next byte is long overdue: swallowed, never an Esc.
       {"sequence abandoned", {{"\x1b[", 0}, {"x", 300}}, "78"},
-      {"rest of a sequence cut short, abandoned", {{"\x1b[" + std::string(70, '1'), 0}, {"x", 300}}, "78"},
+      {"rest of a sequence cut short, abandoned",
+       {{"\x1b[" + std::string(70, '1'), 0}, {"x", 300}},
+       "78"},
       {"CR, then LF long after: two Enters", {{"\r", 0}, {"\n", 300}}, "0D | 0D"},
       {"character cut short", {{"\xE2\x96", 0}}, "!"},
   };
@@ -358,7 +379,8 @@ TEST(KeyDecoder, LoneEscIsReportedAfterItsTimeoutAndNeverForASplitSequence) {
   KeyDecoder d;
   auto reported = run(d, {{"\x1b", 0}});
   ASSERT_EQ(reported.size(), 1u);
-  EXPECT_EQ(reported[0].atMs, KeyDecoder::kEscTimeout.count()) << "reported as soon as it is decided";
+  EXPECT_EQ(reported[0].atMs, KeyDecoder::kEscTimeout.count())
+      << "reported as soon as it is decided";
   EXPECT_LT(KeyDecoder::kEscTimeout.count(), 30);
   EXPECT_FALSE(d.deadline()) << "nothing held: no more wake-ups";
 
@@ -386,11 +408,14 @@ TEST(KeyDecoder, TheSameBytesGiveTheSameKeysHoweverTheReadsFall) {
     ASSERT_EQ(keysOf(c.bytes), c.expected);
     const std::size_t n = c.bytes.size();
     for (std::size_t i = 1; i < n; ++i) {
-      EXPECT_EQ(keysOf({{c.bytes.substr(0, i), 0}, {c.bytes.substr(i), 0}}), c.expected) << "split at " << i;
+      EXPECT_EQ(keysOf({{c.bytes.substr(0, i), 0}, {c.bytes.substr(i), 0}}), c.expected)
+          << "split at " << i;
       if (n > 40) continue;
       for (std::size_t k = i + 1; k < n; ++k) {
-        EXPECT_EQ(keysOf({{c.bytes.substr(0, i), 0}, {c.bytes.substr(i, k - i), 0}, {c.bytes.substr(k), 0}}),
-                  c.expected)
+        EXPECT_EQ(
+            keysOf(
+                {{c.bytes.substr(0, i), 0}, {c.bytes.substr(i, k - i), 0}, {c.bytes.substr(k), 0}}),
+            c.expected)
             << "split at " << i << " and " << k;
       }
     }
@@ -421,10 +446,11 @@ TEST(KeyDecoder, HoldsBackNoMoreThanOneSequenceAndGivesUpTheRestOfALongOneAtItsD
 TEST(KeyDecoder, SequencesFromTheTerminalDescriptionTakePrecedence) {
   KeyDecoder d;
   d.addSequence("\x1b[=a", key::F(11));  // a form the built-in rules would swallow
-  d.addSequence("\x1b[A", key::Down);     // overriding a built-in one
-  d.addSequence("x", key::F(1));          // not a sequence: ignored
+  d.addSequence("\x1b[A", key::Down);    // overriding a built-in one
+  d.addSequence("x", key::F(1));         // not a sequence: ignored
   std::string s;
-  for (const auto& r : run(d, {{"\x1b[=a", 0}, {"\x1b[", 10}, {"A", 15}, {"x", 20}})) s += r.what + ";";
+  for (const auto& r : run(d, {{"\x1b[=a", 0}, {"\x1b[", 10}, {"A", 15}, {"x", 20}}))
+    s += r.what + ";";
   EXPECT_EQ(s, "00 85;00 50;78;");
 }
 

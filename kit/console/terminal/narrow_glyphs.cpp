@@ -19,9 +19,12 @@ static_assert(sizeof kControls == 33 && sizeof kHigh == 49 && sizeof kBoxes == 4
 // The ASCII stand-in of a line piece, for a terminal without a line-drawing set.
 char asciiLinePiece(char vt100) {
   switch (vt100) {
-    case 'q': return '-';
-    case 'x': return '|';
-    default: return '+';
+    case 'q':
+      return '-';
+    case 'x':
+      return '|';
+    default:
+      return '+';
   }
 }
 

@@ -39,21 +39,20 @@ struct Handled {
 // which end it too, are numbered at run time and answered as Ends (see install). SIGKILL cannot
 // be caught, and SIGSTOP, SIGTTIN and SIGTTOU only stop the process.
 constexpr Handled kSignals[] = {
-    {SIGTERM, Answer::Ends},   {SIGHUP, Answer::Ends},    {SIGINT, Answer::Ends},
-    {SIGQUIT, Answer::Ends},   {SIGALRM, Answer::Ends},   {SIGVTALRM, Answer::Ends},
-    {SIGPROF, Answer::Ends},   {SIGUSR1, Answer::Ends},   {SIGUSR2, Answer::Ends},
-    {SIGXCPU, Answer::Ends},   {SIGPIPE, Answer::Ends},   {SIGIO, Answer::Ends},
+    {SIGTERM, Answer::Ends},     {SIGHUP, Answer::Ends},     {SIGINT, Answer::Ends},
+    {SIGQUIT, Answer::Ends},     {SIGALRM, Answer::Ends},    {SIGVTALRM, Answer::Ends},
+    {SIGPROF, Answer::Ends},     {SIGUSR1, Answer::Ends},    {SIGUSR2, Answer::Ends},
+    {SIGXCPU, Answer::Ends},     {SIGPIPE, Answer::Ends},    {SIGIO, Answer::Ends},
 #ifdef SIGPWR
     {SIGPWR, Answer::Ends},
 #endif
 #ifdef SIGSTKFLT
     {SIGSTKFLT, Answer::Ends},
 #endif
-    {SIGABRT, Answer::Ends},   {SIGTRAP, Answer::Ends},
-    {SIGSEGV, Answer::Fault},  {SIGBUS, Answer::Fault},   {SIGFPE, Answer::Fault},
-    {SIGILL, Answer::Fault},   {SIGSYS, Answer::Fault},
-    {SIGXFSZ, Answer::Ignored},
-    {SIGWINCH, Answer::Resize}, {SIGCONT, Answer::Continue}, {SIGTSTP, Answer::Stop},
+    {SIGABRT, Answer::Ends},     {SIGTRAP, Answer::Ends},    {SIGSEGV, Answer::Fault},
+    {SIGBUS, Answer::Fault},     {SIGFPE, Answer::Fault},    {SIGILL, Answer::Fault},
+    {SIGSYS, Answer::Fault},     {SIGXFSZ, Answer::Ignored}, {SIGWINCH, Answer::Resize},
+    {SIGCONT, Answer::Continue}, {SIGTSTP, Answer::Stop},
 };
 constexpr int kMaxSignal = 65;
 
@@ -193,14 +192,22 @@ void install(int wakeFd) {
   std::fill(std::begin(g_isFault), std::end(g_isFault), false);
   for (const Handled& h : kSignals) {
     switch (h.answer) {
-      case Answer::Ends: handleFatal(h.sig); break;
+      case Answer::Ends:
+        handleFatal(h.sig);
+        break;
       case Answer::Fault:
         g_isFault[h.sig] = true;
         handleFatal(h.sig);
         break;
-      case Answer::Ignored: handle(h.sig, SIG_IGN); break;
-      case Answer::Resize: handle(h.sig, onResize); break;
-      case Answer::Continue: handle(h.sig, onContinue); break;
+      case Answer::Ignored:
+        handle(h.sig, SIG_IGN);
+        break;
+      case Answer::Resize:
+        handle(h.sig, onResize);
+        break;
+      case Answer::Continue:
+        handle(h.sig, onContinue);
+        break;
       case Answer::Stop: {
         struct sigaction old {};
         ::sigaction(h.sig, nullptr, &old);

@@ -24,7 +24,8 @@ constexpr std::array<int, 8> kAnsiOfIbm = {0, 4, 2, 6, 1, 5, 3, 7};
 // How light an IBM colour looks (ITU-R BT.601 luma, 0-255).
 constexpr int luma(int colour) {
   const std::uint32_t rgb = kIbmRgb[static_cast<std::size_t>(colour & 15)];
-  return static_cast<int>((299 * (rgb >> 16) + 587 * ((rgb >> 8) & 0xFF) + 114 * (rgb & 0xFF)) / 1000);
+  return static_cast<int>((299 * (rgb >> 16) + 587 * ((rgb >> 8) & 0xFF) + 114 * (rgb & 0xFF)) /
+                          1000);
 }
 // Of the backgrounds only light grey (7) is light.
 constexpr bool lightBackground(int bg) { return luma(bg) >= 128; }
@@ -71,7 +72,8 @@ int csiBytes(int n) { return kCsiFrameBytes + (n == 1 ? 0 : static_cast<int>(dig
 // The cursor address "ESC [ row ; col H", with the defaults (1) left out.
 int cupBytes(int row, int col) {
   if (row == 1 && col == 1) return kCsiFrameBytes;
-  return kCsiFrameBytes + static_cast<int>(digits(row)) + (col == 1 ? 0 : 1 + static_cast<int>(digits(col)));
+  return kCsiFrameBytes + static_cast<int>(digits(row)) +
+         (col == 1 ? 0 : 1 + static_cast<int>(digits(col)));
 }
 
 void appendCup(std::string& out, int row, int col) {
@@ -108,12 +110,13 @@ void ScreenWriter::invalidate(int windowRows, int windowCols) {
 
 ScreenWriter::Look ScreenWriter::lookOf(const Cell& cell) {
   if (isBlank(cell)) return Look{' ', 0, static_cast<std::uint8_t>(cell.bg & 7), true};
-  return Look{cell.ch, static_cast<std::uint8_t>(cell.fg & 31), static_cast<std::uint8_t>(cell.bg & 7), true};
+  return Look{cell.ch, static_cast<std::uint8_t>(cell.fg & 31),
+              static_cast<std::uint8_t>(cell.bg & 7), true};
 }
 
 ScreenWriter::Colours ScreenWriter::coloursOf(const Cell& cell) {
-  return Colours{static_cast<std::uint8_t>(color::steady(cell.fg)), static_cast<std::uint8_t>(cell.bg & 7),
-                 color::blinks(cell.fg)};
+  return Colours{static_cast<std::uint8_t>(color::steady(cell.fg)),
+                 static_cast<std::uint8_t>(cell.bg & 7), color::blinks(cell.fg)};
 }
 
 ScreenWriter::Pen ScreenWriter::penOf(const Colours& c, bool solid) const {
@@ -121,8 +124,14 @@ ScreenWriter::Pen ScreenWriter::penOf(const Colours& c, bool solid) const {
   p.blink = c.blink;
   p.reverse = solid;
   switch (options_.colors) {
-    case ColorMode::TrueColor: p.fg = c.fg; p.bg = c.bg; break;
-    case ColorMode::Indexed16: p.fg = (c.fg < 8 ? 30 : 90) + ansiOf(c.fg); p.bg = 40 + ansiOf(c.bg); break;
+    case ColorMode::TrueColor:
+      p.fg = c.fg;
+      p.bg = c.bg;
+      break;
+    case ColorMode::Indexed16:
+      p.fg = (c.fg < 8 ? 30 : 90) + ansiOf(c.fg);
+      p.bg = 40 + ansiOf(c.bg);
+      break;
     case ColorMode::Indexed8:
       p.fg = 30 + ansiOf(c.fg);
       p.bg = 40 + ansiOf(c.bg);
@@ -139,14 +148,17 @@ ScreenWriter::Pen ScreenWriter::penOf(const Colours& c, bool solid) const {
   return p;
 }
 
-bool ScreenWriter::isSolid(std::uint8_t ch) const { return options_.narrow && narrowGlyph(ch).solid; }
+bool ScreenWriter::isSolid(std::uint8_t ch) const {
+  return options_.narrow && narrowGlyph(ch).solid;
+}
 
 // A blank shows only its background: any pen with that background (and not reversed) draws it;
 // on a monochrome terminal, a pen reversed just where the background is light.
 bool ScreenWriter::blankFits(int bg) const {
   if (!penKnown_) return false;
   if (options_.colors == ColorMode::Monochrome) return pen_.reverse == lightBackground(bg);
-  return !pen_.reverse && pen_.bg == (options_.colors == ColorMode::TrueColor ? bg : 40 + ansiOf(bg));
+  return !pen_.reverse &&
+         pen_.bg == (options_.colors == ColorMode::TrueColor ? bg : 40 + ansiOf(bg));
 }
 
 void ScreenWriter::emitPen(const Pen& want, std::string& out) {
@@ -158,7 +170,8 @@ void ScreenWriter::emitPen(const Pen& want, std::string& out) {
   };
   // Terminals without colour may lack the codes that turn one attribute off (a VT100 has none):
   // there the pen is reset and built again.
-  const bool turnsOff = (pen_.blink && !want.blink) || (pen_.bold && !want.bold) || (pen_.reverse && !want.reverse);
+  const bool turnsOff =
+      (pen_.blink && !want.blink) || (pen_.bold && !want.bold) || (pen_.reverse && !want.reverse);
   const bool reset = !penKnown_ || (options_.colors == ColorMode::Monochrome && turnsOff);
   if (reset) add("0");
   if (reset ? want.blink : pen_.blink != want.blink) add(want.blink ? "5" : "25");
@@ -221,7 +234,8 @@ struct MoveCost {
 
 int ScreenWriter::moveBytes(int row, int col) const {
   if (cursor_.row == row && cursor_.col == col && !cursor_.wrapPending) return 0;
-  int best = options_.cursorAddress ? static_cast<int>(options_.cursorAddress(row, col).size()) : cupBytes(row, col);
+  int best = options_.cursorAddress ? static_cast<int>(options_.cursorAddress(row, col).size())
+                                    : cupBytes(row, col);
   if (options_.cursorAddress || !cursor_.known()) return best;
   const int fromCol = cursor_.wrapPending ? 1 : cursor_.col;
   const int prefix = cursor_.wrapPending ? 1 : 0;
@@ -249,9 +263,10 @@ int ScreenWriter::moveBytes(int row, int col) const {
 void ScreenWriter::moveTo(int row, int col, std::string& out) {
   if (cursor_.row == row && cursor_.col == col && !cursor_.wrapPending) return;
   const int best = moveBytes(row, col);
-  const bool absolute = options_.cursorAddress || !cursor_.known() ||
-                        best == (options_.cursorAddress ? static_cast<int>(options_.cursorAddress(row, col).size())
-                                                        : cupBytes(row, col));
+  const bool absolute =
+      options_.cursorAddress || !cursor_.known() ||
+      best == (options_.cursorAddress ? static_cast<int>(options_.cursorAddress(row, col).size())
+                                      : cupBytes(row, col));
   if (absolute) {
     if (options_.cursorAddress) {
       out += options_.cursorAddress(row, col);
@@ -310,7 +325,8 @@ void ScreenWriter::moveTo(int row, int col, std::string& out) {
 bool ScreenWriter::drawnBlank(const Cell& cell) const {
   // In one colour a glyph shows nothing but that colour; attributes alone could not keep it
   // unseen (a black block on black would turn light).
-  return isBlank(cell) || (options_.colors == ColorMode::Monochrome && color::steady(cell.fg) == (cell.bg & 7));
+  return isBlank(cell) ||
+         (options_.colors == ColorMode::Monochrome && color::steady(cell.fg) == (cell.bg & 7));
 }
 
 void ScreenWriter::put(int r, int c, const Cell& cell, std::string& out) {
@@ -327,9 +343,14 @@ void ScreenWriter::put(int r, int c, const Cell& cell, std::string& out) {
     cursor_.col = c + 2;
   } else {
     switch (options_.margin) {
-      case Margin::Stays: break;
-      case Margin::DefersWrap: cursor_.wrapPending = true; break;
-      case Margin::Wraps: cursor_ = Cursor{}; break;
+      case Margin::Stays:
+        break;
+      case Margin::DefersWrap:
+        cursor_.wrapPending = true;
+        break;
+      case Margin::Wraps:
+        cursor_ = Cursor{};
+        break;
     }
   }
 }
@@ -340,8 +361,10 @@ void ScreenWriter::appendGlyph(std::uint8_t ch, std::string& out) {
     return;
   }
   const NarrowGlyph n = narrowGlyph(ch);
-  const char piece = n.piece != 0 ? options_.lineDrawing[static_cast<unsigned char>(n.piece)] : '\0';
-  const bool inSet = piece != 0 && !options_.enterLineDrawing.empty() && !options_.exitLineDrawing.empty();
+  const char piece =
+      n.piece != 0 ? options_.lineDrawing[static_cast<unsigned char>(n.piece)] : '\0';
+  const bool inSet =
+      piece != 0 && !options_.enterLineDrawing.empty() && !options_.exitLineDrawing.empty();
   if (lineDrawingOn_ != (inSet ? 1 : 0)) {
     out += inSet ? options_.enterLineDrawing : options_.exitLineDrawing;
     lineDrawingOn_ = inSet ? 1 : 0;
@@ -421,7 +444,8 @@ int ScreenWriter::diff(const Screen& screen) {
     rowFirst_[r] = kCols;
     rowLast_[r] = -1;
     // A row as it was last drawn, and all of it drawn then, shows right: most rows of an update.
-    if (settled_[r] && std::memcmp(want.data(), drawn_[static_cast<std::size_t>(r)].data(), sizeof(Row)) == 0) {
+    if (settled_[r] &&
+        std::memcmp(want.data(), drawn_[static_cast<std::size_t>(r)].data(), sizeof(Row)) == 0) {
       continue;
     }
     // In a row all drawn last time, only the cells changed since can differ.
@@ -429,8 +453,9 @@ int ScreenWriter::diff(const Screen& screen) {
     int first = kCols, last = -1;
     for (int c = 0; c < kCols; ++c) {
       const Cell& cell = want[static_cast<std::size_t>(c)];
-      const bool differs = (before == nullptr || !(cell == (*before)[static_cast<std::size_t>(c)])) &&
-                           !(shown_[r][c] == lookOf(cell));
+      const bool differs =
+          (before == nullptr || !(cell == (*before)[static_cast<std::size_t>(c)])) &&
+          !(shown_[r][c] == lookOf(cell));
       todo_[r][c] = differs ? 1 : 0;
       if (differs) {
         if (first == kCols) first = c;
@@ -676,7 +701,8 @@ void ScreenWriter::render(const Screen& screen, int cursorRow, int cursorCol, bo
     moveTo(row, col, out);
     // A visible cursor is where the user types, and typing echoes in the colours already there
     // (a field's template): taking them now keeps each typed character to its own bytes.
-    const Cell& under = screen[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)];
+    const Cell& under =
+        screen[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)];
     setPen(coloursOf(under), isSolid(under.ch), out);
     if (cursorShown_ != 1) out += options_.showCursor;
     cursorShown_ = 1;

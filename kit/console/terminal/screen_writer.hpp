@@ -187,7 +187,7 @@ class ScreenWriter {
   int rowLast_[kRows]{};
   std::vector<Colours> groups_;
   std::vector<std::uint32_t> groupRows_;  // per group, a bit for each row it has cells in
-  std::string rowsOut_, coloursOut_;       // the two passes' bytes, kept for their capacity
+  std::string rowsOut_, coloursOut_;      // the two passes' bytes, kept for their capacity
   bool valid_ = false;
   int windowRows_ = kRows;
   int windowCols_ = kCols;
@@ -195,7 +195,7 @@ class ScreenWriter {
   Colours penColours_;  // colours that give the pen
   bool penKnown_ = false;
   Cursor cursor_;
-  int cursorShown_ = -1;  // -1: not known
+  int cursorShown_ = -1;    // -1: not known
   int lineDrawingOn_ = -1;  // -1: not known
 };
 

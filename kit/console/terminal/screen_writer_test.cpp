@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "cp437.hpp"
-#include "terminal/narrow_glyphs.hpp"
 #include "screen_util.hpp"
+#include "terminal/narrow_glyphs.hpp"
 #include "virtual_screen.hpp"
 
 namespace con::term {
@@ -68,10 +68,13 @@ std::string differences(const e2e::VirtualScreen& v, const Screen& s, ColorMode 
       if (skipLastCell && r == kRows && c == kCols) continue;
       const Cell& want = s[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
       e2e::CellView got = v.cell(r, c);
-      // Shown by its background alone: a blank, or without colours a glyph in its background's colour.
-      const bool blank = want.ch == 0 || want.ch == ' ' || (mono && (want.fg & 15) == (want.bg & 7));
+      // Shown by its background alone: a blank, or without colours a glyph in its background's
+      // colour.
+      const bool blank =
+          want.ch == 0 || want.ch == ' ' || (mono && (want.fg & 15) == (want.bg & 7));
       const char32_t glyph = blank ? U' ' : expectedGlyph(want.ch, narrow);
-      const bool solid = !blank && narrow != nullptr && narrow->narrow && narrowGlyph(want.ch).solid;
+      const bool solid =
+          !blank && narrow != nullptr && narrow->narrow && narrowGlyph(want.ch).solid;
       const int fg = want.fg & 15, bg = want.bg & 7;
       bool ok = got.ch == glyph && got.width == 1;
       if (mono) {
@@ -86,9 +89,11 @@ std::string differences(const e2e::VirtualScreen& v, const Screen& s, ColorMode 
       }
       if (!ok && shown++ < 5) {
         out << "cell " << r << "," << c << ": want U+" << std::hex << static_cast<unsigned>(glyph)
-            << std::dec << " fg " << int(want.fg) << " bg " << int(want.bg) << (solid ? " solid" : "") << ", got U+"
-            << std::hex << static_cast<unsigned>(got.ch) << std::dec << " fg " << got.fg << (got.bold ? " bold" : "")
-            << (got.blink ? " blink" : "") << (got.reverse ? " reverse" : "") << " bg " << got.bg << "\n";
+            << std::dec << " fg " << int(want.fg) << " bg " << int(want.bg)
+            << (solid ? " solid" : "") << ", got U+" << std::hex << static_cast<unsigned>(got.ch)
+            << std::dec << " fg " << got.fg << (got.bold ? " bold" : "")
+            << (got.blink ? " blink" : "") << (got.reverse ? " reverse" : "") << " bg " << got.bg
+            << "\n";
       }
     }
   }
@@ -117,7 +122,8 @@ class ScreenMaker {
     for (int i = 0; i < edits; ++i) {
       int r = pick(kRows), c = pick(kCols);
       if (pick(5) == 0) {  // a run of one cell
-        Cell cell = pick(2) ? Cell{' ', static_cast<std::uint8_t>(pick(32)), static_cast<std::uint8_t>(pick(8))}
+        Cell cell = pick(2) ? Cell{' ', static_cast<std::uint8_t>(pick(32)),
+                                   static_cast<std::uint8_t>(pick(8))}
                             : randomCell();
         int len = 1 + pick(kCols - c);
         for (int k = 0; k < len; ++k) s[r][c + k] = cell;
@@ -200,7 +206,8 @@ TEST(ScreenWriter, EveryScreenInASeriesOfChangesShowsExactlyInAnEmulator) {
       bool visible = maker.pick(2) == 0;
       std::string out = writer.render(s, row, col, visible);
       t.v.feed(out);
-      ASSERT_EQ(differences(t.v, s, variant.options.colors, variant.skipLastCell, &variant.options), "")
+      ASSERT_EQ(differences(t.v, s, variant.options.colors, variant.skipLastCell, &variant.options),
+                "")
           << nameOf(variant) << ", frame " << frame;
       ASSERT_EQ(t.v.bells(), 0) << "a glyph went out as a control code";
       EXPECT_EQ(t.v.cursorVisible(), visible);
@@ -317,7 +324,8 @@ TEST(ScreenWriter, TheCursorTakesTheShortestWayAndIsKnownAfterTheLastColumn) {
     s[k.row - 1][k.col - 1] = Cell{'B', 14, 1};
     const std::string out = w.render(s, 1, 1, false);
     t.v.feed(out);
-    EXPECT_EQ(out, k.move + "B") << k.fromRow << "," << k.fromCol << " to " << k.row << "," << k.col;
+    EXPECT_EQ(out, k.move + "B") << k.fromRow << "," << k.fromCol << " to " << k.row << ","
+                                 << k.col;
     EXPECT_EQ(differences(t.v, s, ColorMode::Indexed16), "") << k.row << "," << k.col;
   }
 }
@@ -358,12 +366,12 @@ TEST(ScreenWriter, IbmColoursBecomeTheRightTerminalColours) {
     std::string sgr;  // the colour change written before the glyph
   };
   const Case cases[] = {
-      {ColorMode::Indexed16, {'x', 1, 4}, "\x1b[34;41m"},    // IBM blue on red: ANSI 4 and 1
-      {ColorMode::Indexed16, {'x', 6, 3}, "\x1b[33;46m"},    // brown on cyan
-      {ColorMode::Indexed16, {'x', 9, 0}, "\x1b[94m"},    // light blue; the background stays
-      {ColorMode::Indexed16, {'x', 14, 1}, "\x1b[93;44m"},   // yellow on blue
+      {ColorMode::Indexed16, {'x', 1, 4}, "\x1b[34;41m"},   // IBM blue on red: ANSI 4 and 1
+      {ColorMode::Indexed16, {'x', 6, 3}, "\x1b[33;46m"},   // brown on cyan
+      {ColorMode::Indexed16, {'x', 9, 0}, "\x1b[94m"},      // light blue; the background stays
+      {ColorMode::Indexed16, {'x', 14, 1}, "\x1b[93;44m"},  // yellow on blue
       {ColorMode::Indexed16, {'x', 15 + 16, 4}, "\x1b[5;97;41m"},  // blinking white on red
-      {ColorMode::Indexed8, {'x', 14, 1}, "\x1b[1;33;44m"},  // bright by bold
+      {ColorMode::Indexed8, {'x', 14, 1}, "\x1b[1;33;44m"},        // bright by bold
       {ColorMode::Indexed8, {'x', 12 + 16, 0}, "\x1b[5;1;31m"},
       {ColorMode::TrueColor, {'x', 6, 1}, "\x1b[38;2;170;85;0;48;2;0;0;170m"},
       {ColorMode::TrueColor, {'x', 13, 7}, "\x1b[38;2;255;85;255;48;2;170;170;170m"},
@@ -396,7 +404,9 @@ TEST(ScreenWriter, ControlCodesAndCode0ShowAsGlyphs) {
   Terminal t;
   std::string out = w.render(s, 1, 1, false);
   t.v.feed(out);
-  EXPECT_EQ(t.v.text(1, 1, 9), " \xE2\x80\xA2\xE2\x97\x98\xE2\x97\x99\xE2\x99\xAA\xE2\x86\x90\xE2\x8C\x82\xC2\xA2\xC2\xA0");
+  EXPECT_EQ(
+      t.v.text(1, 1, 9),
+      " \xE2\x80\xA2\xE2\x97\x98\xE2\x97\x99\xE2\x99\xAA\xE2\x86\x90\xE2\x8C\x82\xC2\xA2\xC2\xA0");
   EXPECT_EQ(t.v.bells(), 0);
   for (unsigned char c : out) {
     bool move = c == '\r' || c == '\n' || c == '\b';  // the writer's own cursor moves
@@ -460,7 +470,8 @@ TEST(ScreenWriter, EveryScreenPictureReadsBackCellForCellWithoutARepeat) {
         Terminal t;
         t.v.feed(out);
         EXPECT_EQ(differences(t.v, *picture, mode), "") << name;
-        for (std::size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+        for (std::size_t at = out.find("\x1b["); at != std::string::npos;
+             at = out.find("\x1b[", at + 1)) {
           std::size_t end = at + 2;
           while (end < out.size() && out[end] >= '0' && out[end] <= '9') ++end;
           EXPECT_FALSE(end < out.size() && out[end] == 'b') << name << ": a repeat";
@@ -478,7 +489,8 @@ std::string monochromePicture(const e2e::VirtualScreen& v) {
     for (int c = 1; c <= kCols; ++c) {
       const e2e::CellView cell = v.cell(r, c);
       text += cell.text.empty() ? " " : cell.text;
-      attributes += static_cast<char>('0' + (cell.reverse ? 1 : 0) + (cell.bold ? 2 : 0) + (cell.blink ? 4 : 0));
+      attributes += static_cast<char>('0' + (cell.reverse ? 1 : 0) + (cell.bold ? 2 : 0) +
+                                      (cell.blink ? 4 : 0));
     }
     text += '\n';
     attributes += '\n';
@@ -502,15 +514,19 @@ TEST(ScreenWriter, MonochromeScreensShowInAttributesAlone) {
     t.v.feed(out);
     EXPECT_EQ(differences(t.v, *picture, ColorMode::Monochrome), "") << name;
     // Every attribute sent is one a VT100 has: reset, bold, blinking, reverse.
-    for (std::size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+    for (std::size_t at = out.find("\x1b["); at != std::string::npos;
+         at = out.find("\x1b[", at + 1)) {
       const std::size_t end = out.find_first_not_of("0123456789;", at + 2);
       if (end == std::string::npos || out[end] != 'm') continue;
       std::istringstream codes(out.substr(at + 2, end - at - 2));
       for (std::string code; std::getline(codes, code, ';');) {
-        EXPECT_TRUE(code == "0" || code == "1" || code == "5" || code == "7") << name << ": SGR " << code;
+        EXPECT_TRUE(code == "0" || code == "1" || code == "5" || code == "7")
+            << name << ": SGR " << code;
       }
     }
-    EXPECT_EQ(test::compareGoldenText(std::string("mono-") + name, monochromePicture(t.v), kRows), "") << name;
+    EXPECT_EQ(test::compareGoldenText(std::string("mono-") + name, monochromePicture(t.v), kRows),
+              "")
+        << name;
   }
 }
 

@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <locale.h>
-#include <signal.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,7 +57,8 @@ std::vector<std::string> wrap(std::string_view text, int width) {
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t end = text.find(' ', pos);
-    std::string word(text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos));
+    std::string word(
+        text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos));
     pos = end == std::string_view::npos ? text.size() : end + 1;
     if (!line.empty() && line.size() + 1 + word.size() > w) {
       lines.push_back(line);
@@ -95,7 +96,8 @@ std::optional<std::array<char32_t, 128>> narrowCharset() {
   }
   uselocale(before);
   freelocale(user);
-  if (high && std::all_of(high->begin(), high->end(), [](char32_t c) { return c == 0; })) return std::nullopt;
+  if (high && std::all_of(high->begin(), high->end(), [](char32_t c) { return c == 0; }))
+    return std::nullopt;
   return high;
 }
 
@@ -115,8 +117,9 @@ std::unique_ptr<TerminalPort> TerminalPort::open() {
     // No controlling terminal to open (`su USER -c`, a service): standard input and output will
     // do when both are one.
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-      throw NoTerminal(std::string("this program runs on a terminal, and there is none (/dev/tty: ") +
-                       std::strerror(e) + ")");
+      throw NoTerminal(
+          std::string("this program runs on a terminal, and there is none (/dev/tty: ") +
+          std::strerror(e) + ")");
     }
     in = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
     out = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
@@ -185,7 +188,8 @@ TerminalPort::~TerminalPort() {
 // The keyboard protocol's flags are kept apart for the alternate screen: pushed after entering it,
 // popped before leaving it.
 std::string TerminalPort::enterBytes() const {
-  std::string s = caps_.enterScreen + caps_.enableLineDrawing + caps_.autowrapOff + caps_.writer.hideCursor;
+  std::string s =
+      caps_.enterScreen + caps_.enableLineDrawing + caps_.autowrapOff + caps_.writer.hideCursor;
   if (mouseSent_) s += kMouseOn;
   if (keyboardProtocol_) s += kKeyboardPush;
   return s;
@@ -197,8 +201,9 @@ std::string TerminalPort::enterBytes() const {
 std::string TerminalPort::leaveBytes() const {
   std::string s = keyboardProtocol_ ? kKeyboardPop : "";
   s += caps_.resetColours + caps_.writer.exitLineDrawing + kMouseOff + caps_.autowrapOn +
-                  caps_.writer.showCursor;
-  s += caps_.writer.cursorAddress ? caps_.writer.cursorAddress(windowRows_, 1) : ansiAddress(windowRows_, 1);
+       caps_.writer.showCursor;
+  s += caps_.writer.cursorAddress ? caps_.writer.cursorAddress(windowRows_, 1)
+                                  : ansiAddress(windowRows_, 1);
   s += caps_.eraseToEnd;
   s += caps_.exitScreen;
   return s;
@@ -296,13 +301,15 @@ void TerminalPort::updateSize() {
 }
 
 void TerminalPort::showNotice(int rows, int cols) {
-  std::string out = caps_.resetColours + caps_.writer.exitLineDrawing + "\x1b[H\x1b[2J" + caps_.writer.hideCursor;
+  std::string out =
+      caps_.resetColours + caps_.writer.exitLineDrawing + "\x1b[H\x1b[2J" + caps_.writer.hideCursor;
   auto lines = wrap(kTooSmall, cols);
   int top = std::max(1, (rows - static_cast<int>(lines.size())) / 2 + 1);
   for (std::size_t i = 0; i < lines.size() && top + static_cast<int>(i) <= rows; ++i) {
     int col = std::max(1, (cols - static_cast<int>(lines[i].size())) / 2 + 1);
     int row = top + static_cast<int>(i);
-    out += caps_.writer.cursorAddress ? caps_.writer.cursorAddress(row, col) : ansiAddress(row, col);
+    out +=
+        caps_.writer.cursorAddress ? caps_.writer.cursorAddress(row, col) : ansiAddress(row, col);
     out += lines[i];
   }
   writeAll(out);
@@ -352,14 +359,16 @@ void TerminalPort::enableMouse(bool on) {
 
 void TerminalPort::forgetPresses() {
   pollInput(0);  // what the terminal has sent by now
-  while (auto in = decoder_.next(std::chrono::steady_clock::now())) inbox_.push_back(std::move(*in));
+  while (auto in = decoder_.next(std::chrono::steady_clock::now()))
+    inbox_.push_back(std::move(*in));
   std::erase_if(inbox_, [](const Input& in) { return in.kind == Input::Kind::Mouse; });
 }
 
 namespace {
 
 // path and the arguments after it, as execv takes them; valid while both live.
-std::vector<char*> argumentVector(const std::string& path, const std::vector<std::string>& arguments) {
+std::vector<char*> argumentVector(const std::string& path,
+                                  const std::vector<std::string>& arguments) {
   std::vector<char*> argv{const_cast<char*>(path.c_str())};
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -368,7 +377,8 @@ std::vector<char*> argumentVector(const std::string& path, const std::vector<std
 
 }  // namespace
 
-void TerminalPort::startProgram(const std::string& path, const std::vector<std::string>& arguments) {
+void TerminalPort::startProgram(const std::string& path,
+                                const std::vector<std::string>& arguments) {
   leave();
   // The signals as the program found them: an ignored one (SIGXFSZ) would be inherited.
   restore::uninstall();
@@ -389,7 +399,8 @@ int TerminalPort::callProgram(const std::string& path, const std::vector<std::st
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) return -1;
   leave();
-  struct sigaction ignore {}, oldInterrupt {}, oldQuit {};
+  struct sigaction ignore {
+  }, oldInterrupt{}, oldQuit{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   ::sigaction(SIGINT, &ignore, &oldInterrupt);
@@ -475,7 +486,8 @@ std::optional<Event> TerminalPort::nextEvent() {
 
 // Of the input that has come, keys before mouse presses: a program looks at the keyboard first.
 std::optional<Input> TerminalPort::takeInput() {
-  while (auto in = decoder_.next(std::chrono::steady_clock::now())) inbox_.push_back(std::move(*in));
+  while (auto in = decoder_.next(std::chrono::steady_clock::now()))
+    inbox_.push_back(std::move(*in));
   if (inbox_.empty()) return std::nullopt;
   auto it = std::find_if(inbox_.begin(), inbox_.end(),
                          [](const Input& in) { return in.kind != Input::Kind::Mouse; });
@@ -486,7 +498,8 @@ std::optional<Input> TerminalPort::takeInput() {
 }
 
 // What one input means at a wait: the notice of a small window, Ctrl-L, the signal keys under the
-// keyboard protocol, the mouse filter, the terminal's answers; nullopt for nothing the program sees.
+// keyboard protocol, the mouse filter, the terminal's answers; nullopt for nothing the program
+// sees.
 std::optional<Event> TerminalPort::eventFor(Input in) {
   Event e;
   switch (in.kind) {
@@ -498,7 +511,8 @@ std::optional<Event> TerminalPort::eventFor(Input in) {
       }
       return std::nullopt;
     case Input::Kind::Mouse:
-      if (!mouseSent_ || !mouse_ || tooSmall_ || in.press.row > kRows || in.press.col > kCols) return std::nullopt;
+      if (!mouseSent_ || !mouse_ || tooSmall_ || in.press.row > kRows || in.press.col > kCols)
+        return std::nullopt;
       e.kind = Event::Kind::Mouse;
       e.press = in.press;
       return e;
@@ -509,7 +523,8 @@ std::optional<Event> TerminalPort::eventFor(Input in) {
       }
       e.kind = Event::Kind::Refused;
       return e;
-    case Input::Kind::Key: break;
+    case Input::Kind::Key:
+      break;
   }
   if (in.key == "\x0c") {  // Ctrl-L: the whole screen again, whatever the terminal shows now
     updateSize();

@@ -107,8 +107,8 @@ class TerminalPort final : public Port {
   // rung falls quiet.
   std::deque<std::chrono::steady_clock::duration> toneGroups_;
   std::chrono::steady_clock::time_point quietAt_{};
-  bool mouse_ = false;      // presses wanted
-  bool mouseSent_ = false;  // what the terminal was last told
+  bool mouse_ = false;             // presses wanted
+  bool mouseSent_ = false;         // what the terminal was last told
   bool keyboardProtocol_ = false;  // the disambiguating flag pushed
   bool tooSmall_ = false;
   bool lost_ = false;  // the terminal hung up
