@@ -109,7 +109,7 @@ Value readField(const Form& form, const Field& field, Pass pass, const Values& r
       showText(field, text);
       break;
     case Kind::Upper:
-      text = upperCase(text);
+      text = con::upperCase(text);
       put(field.row, field.valueColumn, kValueFg, kFieldBg, text);
       break;
     case Kind::Date:
@@ -146,7 +146,7 @@ void showValue(const Field& field, Value& value) {
     return;
   }
   std::string& text = std::get<std::string>(value);
-  if (field.kind == Kind::Upper) text = upperCase(text);
+  if (field.kind == Kind::Upper) text = con::upperCase(text);
   showText(field, text);
   if (field.kind == Kind::Date) drawDateDashes(field);
 }
@@ -189,14 +189,6 @@ void showAmount(const Field& field, double amount) {
   put(field.row, field.valueColumn - 1, kValueFg, kFieldBg, kit::formatNumber(kit::kMoney, amount));
 }
 
-std::string upperCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
 void drawPromptBar(std::string_view literal, int row, int column) {
   put(row, column, Black, White, literal);
   for (std::size_t i = 0; i < literal.size(); ++i) {
@@ -206,8 +198,7 @@ void drawPromptBar(std::string_view literal, int row, int column) {
 
 std::string waitKeyUpper() {
   std::string k = con::waitKey();
-  if (k.size() == 1) k = upperCase(k);
-  return k;
+  return con::upperKey(std::move(k));
 }
 
 PromptAnswer waitAtPrompt(const PromptWait& wait, const Form& form, Values& values) {

@@ -190,7 +190,6 @@ double amountOf(std::string_view typed);
 void showAmount(const Field& field, double amount);
 
 // ASCII letters to upper case; other code page 437 bytes unchanged.
-std::string upperCase(std::string_view text);
 
 // --- bars, keys and boxes -----------------------------------------------------------------------
 

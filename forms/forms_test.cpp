@@ -246,7 +246,7 @@ Value readYesNo(const Form&, const Field& field, Pass pass, const Values&) {
     put(field.row, field.valueColumn, 7, 0, pass == Pass::First ? "_" : "   ");
     con::locate(field.row, field.valueColumn);
     con::setColor(7, 0);
-    std::string answer = upperCase(con::readLine(""));
+    std::string answer = con::upperCase(con::readLine(""));
     if (answer == "Y" || answer == "N") {
       put(field.row, field.valueColumn, 7, 0, answer == "Y" ? "YES" : "NO ");
       return answer == "Y" ? std::string("YES") : std::string("NO");

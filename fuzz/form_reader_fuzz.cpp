@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "fuzz_files.hpp"
@@ -15,6 +16,8 @@
 #include "property_form.hpp"
 #include "receivable_form.hpp"
 #include "record_file.hpp"
+#include "recordline.hpp"
+#include "written_values.hpp"
 
 namespace {
 
@@ -88,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (&form == &kReordered) {
     const Read plain = readAll("IN.DAT", kInFileOrder);
     kit::takeDamage();
+    con::takeDamaged();
     check(plain.error == read.error && plain.records.size() == read.records.size());
     for (std::size_t r = 0; r < read.records.size(); ++r) {
       for (std::size_t i = 0; i < std::size(kOrder); ++i)
@@ -98,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string written = writeAll("OUT.DAT", form, read.records);
   const Read again = readAll("OUT.DAT", form);
   check(again.error == 0 && !kit::takeDamage());
-  check(again.records == read.records);
+  for (std::size_t r = 0; r < read.records.size(); ++r)
+    check(again.records[r] == fuzzing::asWritten(read.records[r]));
   check(writeAll("AGAIN.DAT", form, again.records) == written);
   return 0;
 }

@@ -72,9 +72,13 @@ inline bool markerInside(std::string_view bytes) {
 // After a read that stopped with console error `error` (0: none): the reader's damage names the
 // file and one of its lines, or there is none.
 inline void checkDamage(int error, const char* name, std::string_view bytes) {
-  const std::optional<kit::Damage> damage = kit::takeDamage();
-  if (error == 0) return check(!damage);
-  check(damage && damage->code == error && damage->file == name && !damage->reason.empty());
+  // The console keeps every damage it reports, the record reader's own and what it finds itself on
+  // opening (a last line without its line end); the reader keeps its own too.
+  const std::optional<kit::Damage> found = kit::takeDamage();
+  const std::optional<con::Damaged> damage = con::takeDamaged();
+  if (error == 0) return check(!damage && !found);
+  check(damage && damage->file == name && !damage->reason.empty());
+  if (found) check(found->code == error);
   std::size_t lines = 1;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (bytes[i] == '\r' || (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))) ++lines;

@@ -51,8 +51,12 @@ std::vector<std::vector<kit::Item>> readAll(const char* name, const Layout& layo
   return records;
 }
 
-bool same(const kit::Item& a, const kit::Item& b) {
-  return a.kind == b.kind && a.text == b.text && a.number == b.number;
+// again, read from the rewrite of read: the same, but that a double is written with at most 16
+// digits and so reads back as the value of its text.
+bool same(const kit::Item& again, const kit::Item& read) {
+  if (again.kind != read.kind || again.text != read.text) return false;
+  if (read.kind != kit::Item::Kind::Double) return again.number == read.number;
+  return again.number == kit::numberValue(kit::numberText(read.number));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "property_form.hpp"
 #include "record_file.hpp"
 #include "statement.hpp"
+#include "written_values.hpp"
 
 namespace {
 
@@ -82,9 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Statement again = readStatement();
   check(again.error == 0 && !kit::takeDamage());
-  check(again.categories == read.categories && again.items == read.items);
-  check(std::get<double>(again.items[chattels::kGrandTotal]) ==
-        chattels::grandTotal(chattels::categorySum(again.categories), again.items));
+  // Every value reads back as the value of its text (at most 16 digits), and the total written is
+  // the sum of the values read, as chattels works it out.
+  check(again.categories == fuzzing::asWritten(read.categories));
+  forms::Values items = read.items;
+  items[chattels::kGrandTotal] =
+      chattels::grandTotal(chattels::categorySum(read.categories), read.items);
+  check(again.items == fuzzing::asWritten(items));
   check(writeStatement(again) && fuzzing::readBytes("MISC.DAT") == written);
   return 0;
 }

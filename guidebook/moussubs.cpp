@@ -20,12 +20,6 @@ Driver g_driver;
 
 int clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
-std::string upper(std::string key) {
-  if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z')
-    key[0] = static_cast<char>(key[0] - 'a' + 'A');
-  return key;
-}
-
 }  // namespace
 
 bool mouseReset() {
@@ -99,7 +93,7 @@ Choice nextChoice(std::span<const Zone> zones) {
   for (;;) {
     // Blocks until the terminal has something: no polling while the reader is read.
     con::Event e = con::waitInput();
-    if (e.kind == con::Event::Kind::Key) return Choice{upper(e.key), -1};
+    if (e.kind == con::Event::Kind::Key) return Choice{con::upperKey(e.key), -1};
     // Every key is a key here, a character no key stands for too: one that no wait names.
     if (e.kind == con::Event::Kind::Refused) return Choice{con::key::Unnamed, -1};
     if (e.kind != con::Event::Kind::Mouse) continue;

@@ -123,7 +123,6 @@ void writeRecord(int file, const std::vector<Item>& items) {
 
 namespace {
 
-constexpr int kCtrlZ = 26;
 constexpr std::string_view kMarkerInside = "an end marker (Ctrl-Z) with more of the file after it";
 
 std::optional<Damage> g_damage;
@@ -152,10 +151,10 @@ std::string shown(std::string_view item) {
 // reports as damage (the console gives the final end marker as the end of the file already).
 int peek(int file) {
   int c = con::peekByte(file);
-  return c == kCtrlZ ? -1 : c;
+  return c == con::kEndMarker ? -1 : c;
 }
 
-bool markerAhead(int file) { return con::peekByte(file) == kCtrlZ; }
+bool markerAhead(int file) { return con::peekByte(file) == con::kEndMarker; }
 
 bool isLineEnd(int c) { return c == '\r' || c == '\n'; }
 

@@ -21,11 +21,6 @@ using layout::kMessageRow;
 using layout::kWorkLeft;
 using layout::kWorkWidth;
 
-std::string upper(std::string key) {
-  if (key.size() == 1) key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
-  return key;
-}
-
 void missingFileNotice() { notice("CURRENT FILE DOES NOT EXIST - HIT YOUR SPACE BAR", 17); }
 
 void menuStart(const ProgramTexts& texts) {
@@ -138,7 +133,7 @@ void runShell(const ProgramConfig& config) {
   for (;;) {
     menuStart(texts);
     for (bool inMenu = true; inMenu;) {
-      const std::string key = upper(con::waitKey());
+      const std::string key = con::upperKey(con::waitKey());
       if (key == "A") {
         checkWritable(texts, false);
         drawWorkScreen(texts.workBackground);

@@ -41,7 +41,7 @@ void menuStart(const MenuProgram& menu) {
 
 const Choice* choiceFor(const MenuProgram& menu, const std::string& key) {
   if (key.size() != 1) return nullptr;
-  const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+  const char upper = con::upperKey(key)[0];
   for (const Choice& c : menu.choices) {
     if (c.key == upper) return &c;
   }

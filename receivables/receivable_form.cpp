@@ -35,7 +35,7 @@ Value readHolder(const Form&, const Field& field, Pass pass, const Values&) {
   const std::string before = pass == Pass::First ? std::string(field.templ) : spaces(kHolderWidth);
   forms::put(field.row, field.valueColumn, kValueFg, kFieldBg, before);
   for (;;) {
-    const std::string answer = forms::upperCase(readTypedLine(field));
+    const std::string answer = con::upperCase(readTypedLine(field));
     if (answer == "I" || answer == "C") {
       const std::string value(answer == "I" ? kIndividual : kCompany);
       forms::put(field.row, field.valueColumn, kValueFg, kFieldBg, value);

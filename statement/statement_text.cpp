@@ -198,9 +198,7 @@ std::string damageText(std::string_view file, int line, int code, std::string_vi
   }
   if (!found.empty()) {
     // What the reader found, in the statement's capitals; its quoted bytes are already harmless.
-    reason.clear();
-    for (const char c : found)
-      reason += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    reason = con::upperCase(found);
   }
   std::string text(file);
   text += line > 0 ? " IS DAMAGED AT LINE " + std::to_string(line) + ": " : " CANNOT BE READ: ";

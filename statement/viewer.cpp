@@ -119,11 +119,6 @@ std::string forScreen(std::string_view utf8) {
   return out;
 }
 
-std::string upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 // Esc: the menu that started the statement takes its place; with none, or none to be found beside
 // this program, the statement just ends.
 [[noreturn]] void leave(std::string_view from) {
@@ -155,7 +150,7 @@ class Viewer {
     for (;;) {
       drawPage();
       const std::string key = early.empty()       ? forms::waitKeyUpper()
-                              : early.size() == 1 ? forms::upperCase(early)
+                              : early.size() == 1 ? con::upperCase(early)
                                                   : early;
       early.clear();
       const int last = lastTop();
@@ -227,7 +222,8 @@ class Viewer {
     if (failure.empty()) {
       message = {"THE STATEMENT IS WRITTEN TO THE FILE", std::string(kTextFile), "IN THE FOLDER"};
     } else {
-      message = {std::string(kTextFile) + " COULD NOT BE WRITTEN", upper(failure), "IN THE FOLDER"};
+      message = {std::string(kTextFile) + " COULD NOT BE WRITTEN", con::upperCase(failure),
+                 "IN THE FOLDER"};
     }
     int row = kTop + 1;
     for (const std::string& m : message)

@@ -19,6 +19,16 @@
 
 namespace con {
 
+std::string upperCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+std::string upperKey(std::string key) { return key.size() == 1 ? upperCase(key) : key; }
+
 namespace {
 State g_state;
 }

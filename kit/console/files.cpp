@@ -65,7 +65,6 @@ namespace {
 FileSystem& sys() { return *g_layer; }
 
 constexpr mode_t kPrivate = 0600;
-constexpr char kCtrlZ = 26;  // the end marker of files made on older systems
 constexpr const char* kMarkerInside = "an end marker (Ctrl-Z) with more of the file after it";
 
 int codeFor(int error) {
@@ -281,7 +280,7 @@ Ending endingOf(int fd) {
   if (sys().fstat(fd, &st) != 0) return e;
   e.size = e.textEnd = st.st_size;
   char last = '\n';
-  while (e.textEnd > 0 && sys().pread(fd, &last, 1, e.textEnd - 1) == 1 && last == kCtrlZ)
+  while (e.textEnd > 0 && sys().pread(fd, &last, 1, e.textEnd - 1) == 1 && last == kEndMarker)
     --e.textEnd;
   // A marker straight after the last item ends that line on the older systems that wrote one; a
   // line with neither is what a record cut short leaves (see cutShortLine).
@@ -482,7 +481,7 @@ int lineOfMarkerInside(int fd, off_t size) {
     if (n <= 0) return 0;
     for (ssize_t i = 0; i < n; ++i) {
       const char c = block[i];
-      if (c == kCtrlZ) {
+      if (c == kEndMarker) {
         inMarker = true;
         continue;
       }
@@ -729,13 +728,13 @@ int peekByte(int number) {
   if (!f) return -1;
   if (f->pos >= f->buffer.size() && !fill(*f)) return -1;
   const int c = static_cast<unsigned char>(f->buffer[f->pos]);
-  if (c != kCtrlZ) return c;
+  if (c != kEndMarker) return c;
   // The end marker is a Ctrl-Z that ends the file, or a run of them (older systems padded their
   // last block with it); one with anything else after it is given as the byte it is. The run is
   // looked through without keeping more than one of it.
   for (;;) {
     std::size_t after = f->pos + 1;
-    while (after < f->buffer.size() && f->buffer[after] == kCtrlZ) ++after;
+    while (after < f->buffer.size() && f->buffer[after] == kEndMarker) ++after;
     if (after < f->buffer.size()) return c;
     f->buffer.erase(f->pos + 1);
     if (!fill(*f)) return -1;

@@ -67,6 +67,7 @@ std::string alt(char c);
 // A key the keyboard gave that has no DOS code of its own (a function key beyond F12, Alt with a
 // character DOS gives no code for): a two-character key like the others, which no prompt names.
 inline const std::string Unnamed = extended(0xFF);
+inline const std::string ShiftTab = extended(15);
 }  // namespace key
 
 // Thrown by endProgram; carries the exit status and, after a fatal report, the text to repeat on
@@ -79,6 +80,16 @@ struct ProgramEnd {
 };
 
 using ErrorHandler = std::function<void(int code)>;
+
+// --- text ---------------------------------------------------------------------------------------
+// The letters a to z upper-cased; every other byte (code page 437's accented letters among them) as
+// it is, whatever the locale says.
+std::string upperCase(std::string_view text);
+// A key as upperCase gives a one-character key; a two-byte key unchanged (its scan code is no
+// letter).
+std::string upperKey(std::string key);
+// Ctrl-Z: the end marker of files made on older systems.
+inline constexpr char kEndMarker = 26;
 
 // --- set-up -------------------------------------------------------------------------------------
 void install(std::unique_ptr<Port> port);  // the console starts blank, 7 on 0, cursor 1,1

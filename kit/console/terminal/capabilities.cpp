@@ -194,14 +194,12 @@ Capabilities loadCapabilities(int fd, const char* term, const char* colorterm, b
   }
 
   const std::pair<const char*, std::string> keyCaps[] = {
-      {"kcuu1", key::Up},     {"kcud1", key::Down},        {"kcub1", key::Left},
-      {"kcuf1", key::Right},  {"khome", key::Home},        {"kend", key::End},
-      {"kich1", key::Insert}, {"kdch1", key::Delete},      {"kpp", key::PageUp},
-      {"knp", key::PageDown}, {"kcbt", key::extended(15)}, {"kf1", key::F(1)},
-      {"kf2", key::F(2)},     {"kf3", key::F(3)},          {"kf4", key::F(4)},
-      {"kf5", key::F(5)},     {"kf6", key::F(6)},          {"kf7", key::F(7)},
-      {"kf8", key::F(8)},     {"kf9", key::F(9)},          {"kf10", key::F(10)},
-      {"kf11", key::F(11)},   {"kf12", key::F(12)},
+      {"kcuu1", key::Up},   {"kcud1", key::Down},   {"kcub1", key::Left},    {"kcuf1", key::Right},
+      {"khome", key::Home}, {"kend", key::End},     {"kich1", key::Insert},  {"kdch1", key::Delete},
+      {"kpp", key::PageUp}, {"knp", key::PageDown}, {"kcbt", key::ShiftTab}, {"kf1", key::F(1)},
+      {"kf2", key::F(2)},   {"kf3", key::F(3)},     {"kf4", key::F(4)},      {"kf5", key::F(5)},
+      {"kf6", key::F(6)},   {"kf7", key::F(7)},     {"kf8", key::F(8)},      {"kf9", key::F(9)},
+      {"kf10", key::F(10)}, {"kf11", key::F(11)},   {"kf12", key::F(12)},
   };
   for (const auto& [name, k] : keyCaps) {
     std::string seq = str(name);

@@ -457,7 +457,7 @@ KeyDecoder::Step KeyDecoder::parseCsi(std::string_view b, bool timedOut) const {
       if (n[0] >= 0 && n[0] <= 0x10FFFF) step.input = modifiedKey(n[0], n.size() > 1 ? n[1] : 1);
       return step;
     case 'Z':
-      step.input = keyInput(key::extended(15));  // Shift+Tab
+      step.input = keyInput(key::ShiftTab);
       return step;
     default:
       if (auto k = letterKey(final)) step.input = keyInput(*k);
