@@ -198,7 +198,7 @@ void drawPromptBar(std::string_view literal, int row, int column) {
 
 std::string waitKeyUpper() {
   std::string k = con::waitKey();
-  return con::upperKey(std::move(k));
+  return con::upperKey(k);
 }
 
 PromptAnswer waitAtPrompt(const PromptWait& wait, const Form& form, Values& values) {

@@ -27,7 +27,7 @@ std::string upperCase(std::string_view text) {
   return out;
 }
 
-std::string upperKey(std::string key) { return key.size() == 1 ? upperCase(key) : key; }
+std::string upperKey(const std::string& key) { return key.size() == 1 ? upperCase(key) : key; }
 
 namespace {
 State g_state;

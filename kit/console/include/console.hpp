@@ -87,7 +87,7 @@ using ErrorHandler = std::function<void(int code)>;
 std::string upperCase(std::string_view text);
 // A key as upperCase gives a one-character key; a two-byte key unchanged (its scan code is no
 // letter).
-std::string upperKey(std::string key);
+std::string upperKey(const std::string& key);
 // Ctrl-Z: the end marker of files made on older systems.
 inline constexpr char kEndMarker = 26;
 
