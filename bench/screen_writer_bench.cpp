@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "console.hpp"
+#include "keep_every_record_port.hpp"
 #include "note_program.hpp"
 #include "pty_session.hpp"
 #include "terminal/screen_writer.hpp"
@@ -33,9 +34,9 @@ double cpuSeconds() {
 
 // Gives the space bar for every record, then Esc; each screen presented goes through the writer
 // when there is one.
-class ReviewPort : public con::Port {
+class ReviewPort : public bench::KeepEveryRecordPort {
  public:
-  ReviewPort(long records, bool render) : spaces_(records), render_(render) {}
+  ReviewPort(long records, bool render) : KeepEveryRecordPort(records), render_(render) {}
   void present(const con::Screen& screen, int row, int col, bool visible) override {
     if (!render_) return;
     out_.clear();
@@ -43,31 +44,11 @@ class ReviewPort : public con::Port {
     bytes += out_.size();
     ++presents;
   }
-  con::Event wait(con::Clock::time_point) override { return next(); }
-  con::Event waitForever() override { return next(); }
-  con::Clock::time_point now() override {
-    return con::Clock::time_point{} + std::chrono::hours(24 * 365 * 30);
-  }
-  void beginToneGroup() override {}
-  void tone(double, double) override {}
-  void finishTones() override {}
-  void bell() override {}
-  void enableMouse(bool) override {}
-  void startProgram(const std::string&, const std::vector<std::string>&) override {}
-  int callProgram(const std::string&, const std::vector<std::string>&) override { return -1; }
 
   std::size_t bytes = 0;
   long presents = 0;
 
  private:
-  con::Event next() {
-    con::Event e;
-    e.kind = con::Event::Kind::Key;
-    e.key.assign(1, given_++ < spaces_ ? ' ' : '\x1b');
-    return e;
-  }
-  long spaces_;
-  long given_ = 0;
   bool render_;
   con::term::ScreenWriter writer_;
   std::string out_;
