@@ -708,8 +708,11 @@ void writeLineBytes(int number, std::string_view bytes) {
   const bool sized = sys().fstat(f->fd, &before) == 0;
   std::size_t done = 0;
   int error = writeAll(f->fd, line.data(), line.size(), done);
-  // Confirmed means on the disk: a record is synced before the form goes on.
-  if (error == 0) error = syncData(f->fd);
+  // Confirmed means on the disk: a record is synced before the form goes on. A rewrite's scratch
+  // file is not: the data file holds every record until the scratch file, synced when closed,
+  // takes its name, so syncing each of its lines would only cost a disk wait per record.
+  const bool rewrite = !f->replaces.empty() && f->takesName.empty();
+  if (error == 0 && !rewrite) error = syncData(f->fd);
   if (error != 0) {
     if (done > 0 && sized) cutBack(f->fd, before.st_size);
     return failOn(*f, codeFor(error) == err::FileNotFound ? err::DeviceIO : codeFor(error),
