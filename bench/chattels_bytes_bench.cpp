@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "console.hpp"
-#include "counting_port.hpp"
-#include "ent_misc.hpp"
-#include "pty_figures.hpp"
-#include "test_dir.hpp"
+#include "bench/counting_port.hpp"
+#include "bench/pty_figures.hpp"
+#include "chattels/ent_misc.hpp"
+#include "kit/console/console.hpp"
+#include "tests/test_dir.hpp"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "scripted_port.hpp"
-#include "terminal/screen_writer.hpp"
+#include "kit/console/scripted_port.hpp"
+#include "kit/console/terminal/screen_writer.hpp"
 
 namespace bench {
 

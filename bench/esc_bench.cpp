@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "pty_session.hpp"
-#include "terminal/key_decoder.hpp"
+#include "kit/console/terminal/key_decoder.hpp"
+#include "tests/e2e/pty_session.hpp"
 
 namespace {
 

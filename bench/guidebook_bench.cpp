@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "pty_figures.hpp"
-#include "pty_session.hpp"
+#include "bench/pty_figures.hpp"
+#include "tests/e2e/pty_session.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "port.hpp"
+#include "kit/console/port.hpp"
 
 namespace bench {
 

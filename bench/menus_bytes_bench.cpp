@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "console.hpp"
-#include "counting_port.hpp"
-#include "menu_program.hpp"
-#include "pty_figures.hpp"
-#include "test_dir.hpp"
+#include "bench/counting_port.hpp"
+#include "bench/pty_figures.hpp"
+#include "kit/console/console.hpp"
+#include "menus/menu_program.hpp"
+#include "tests/test_dir.hpp"
 
 namespace {
 

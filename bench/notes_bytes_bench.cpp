@@ -13,11 +13,11 @@
 #include <algorithm>
 #include <chrono>
 
-#include "console.hpp"
-#include "counting_port.hpp"
-#include "note_program.hpp"
-#include "pty_figures.hpp"
-#include "test_dir.hpp"
+#include "bench/counting_port.hpp"
+#include "bench/pty_figures.hpp"
+#include "kit/console/console.hpp"
+#include "notes/note_program.hpp"
+#include "tests/test_dir.hpp"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "pty_session.hpp"
+#include "tests/e2e/pty_session.hpp"
 
 namespace bench {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "console.hpp"
-#include "counting_port.hpp"
-#include "pty_figures.hpp"
-#include "receivable_program.hpp"
-#include "test_dir.hpp"
+#include "bench/counting_port.hpp"
+#include "bench/pty_figures.hpp"
+#include "kit/console/console.hpp"
+#include "receivables/receivable_program.hpp"
+#include "tests/test_dir.hpp"
 
 namespace {
 

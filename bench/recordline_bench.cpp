@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "console.hpp"
-#include "recordline.hpp"
-#include "scripted_port.hpp"
-#include "test_dir.hpp"
+#include "kit/console/console.hpp"
+#include "kit/console/scripted_port.hpp"
+#include "kit/recordline.hpp"
+#include "tests/test_dir.hpp"
 
 namespace {
 

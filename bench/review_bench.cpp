@@ -14,11 +14,11 @@
 #include <memory>
 #include <string>
 
-#include "console.hpp"
-#include "keep_every_record_port.hpp"
-#include "note_program.hpp"
-#include "receivable_program.hpp"
-#include "test_dir.hpp"
+#include "bench/keep_every_record_port.hpp"
+#include "kit/console/console.hpp"
+#include "notes/note_program.hpp"
+#include "receivables/receivable_program.hpp"
+#include "tests/test_dir.hpp"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "console.hpp"
-#include "keep_every_record_port.hpp"
-#include "note_program.hpp"
-#include "pty_session.hpp"
-#include "terminal/screen_writer.hpp"
-#include "test_dir.hpp"
+#include "bench/keep_every_record_port.hpp"
+#include "kit/console/console.hpp"
+#include "kit/console/terminal/screen_writer.hpp"
+#include "notes/note_program.hpp"
+#include "tests/e2e/pty_session.hpp"
+#include "tests/test_dir.hpp"
 
 namespace {
 

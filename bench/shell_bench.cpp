@@ -8,9 +8,9 @@
 
 #include <unistd.h>
 
-#include "pty_figures.hpp"
-#include "pty_session.hpp"
-#include "test_dir.hpp"
+#include "bench/pty_figures.hpp"
+#include "tests/e2e/pty_session.hpp"
+#include "tests/test_dir.hpp"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <fstream>
 #include <string>
 
-#include "pty_session.hpp"
-#include "test_dir.hpp"
+#include "tests/e2e/pty_session.hpp"
+#include "tests/test_dir.hpp"
 
 namespace {
 

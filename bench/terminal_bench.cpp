@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "cp437.hpp"
-#include "pty_session.hpp"
-#include "screen_util.hpp"
-#include "terminal/key_decoder.hpp"
-#include "terminal/screen_writer.hpp"
+#include "kit/console/cp437.hpp"
+#include "kit/console/terminal/key_decoder.hpp"
+#include "kit/console/terminal/screen_writer.hpp"
+#include "tests/e2e/pty_session.hpp"
+#include "tests/screen_util.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // chattels: miscellaneous personal property (MISC.DAT).
-#include "chattels_program.hpp"
-#include "run_main.hpp"
+#include "chattels/chattels_program.hpp"
+#include "kit/console/run_main.hpp"
 
 int main(int argc, char** argv) {
   static const con::ProgramInfo info{

@@ -3,8 +3,8 @@
 // with VELMORA_UPDATE_GOLDEN=1 and review the difference of the text files.
 #include <gtest/gtest.h>
 
-#include "chattels_scenario.hpp"
-#include "screen_util.hpp"
+#include "chattels/chattels_scenario.hpp"
+#include "tests/screen_util.hpp"
 
 namespace chattels {
 namespace {

@@ -2,10 +2,10 @@
 // entry mode) and the property review.
 #pragma once
 
-#include "chattels_texts.hpp"
-#include "ent_misc.hpp"
-#include "rev_misc.hpp"
-#include "shell.hpp"
+#include "chattels/chattels_texts.hpp"
+#include "chattels/ent_misc.hpp"
+#include "chattels/rev_misc.hpp"
+#include "kit/shell.hpp"
 
 namespace chattels {
 

@@ -5,10 +5,10 @@
 #include <array>
 #include <string>
 
-#include "chattels_program.hpp"
-#include "property_form.hpp"
-#include "screen_util.hpp"
-#include "shell_scenario.hpp"
+#include "chattels/chattels_program.hpp"
+#include "chattels/property_form.hpp"
+#include "tests/screen_util.hpp"
+#include "tests/shell_scenario.hpp"
 
 namespace chattels {
 

@@ -1,7 +1,7 @@
 // The shell's row of `chattels`.
 #pragma once
 
-#include "programs.hpp"
+#include "kit/programs.hpp"
 
 namespace chattels {
 

@@ -1,13 +1,13 @@
-#include "ent_misc.hpp"
+#include "chattels/ent_misc.hpp"
 
 #include <string>
 
-#include "colors.hpp"
-#include "draw.hpp"
-#include "layout.hpp"
-#include "property_form.hpp"
-#include "statement.hpp"
-#include "tones.hpp"
+#include "chattels/property_form.hpp"
+#include "chattels/statement.hpp"
+#include "kit/console/colors.hpp"
+#include "kit/draw.hpp"
+#include "kit/layout.hpp"
+#include "kit/tones.hpp"
 
 namespace chattels {
 

@@ -1,12 +1,12 @@
 // The property entry, run through the program's menu on the scripted console.
-#include "ent_misc.hpp"
+#include "chattels/ent_misc.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "chattels_scenario.hpp"
-#include "screen_util.hpp"
+#include "chattels/chattels_scenario.hpp"
+#include "tests/screen_util.hpp"
 
 namespace chattels {
 namespace {

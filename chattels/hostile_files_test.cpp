@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "chattels_scenario.hpp"
+#include "chattels/chattels_scenario.hpp"
 
 namespace chattels {
 namespace {

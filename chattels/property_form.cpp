@@ -1,8 +1,8 @@
-#include "property_form.hpp"
+#include "chattels/property_form.hpp"
 
 #include <iterator>
 
-#include "colors.hpp"
+#include "kit/console/colors.hpp"
 
 namespace chattels {
 

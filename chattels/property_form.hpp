@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "forms.hpp"
-#include "review_session.hpp"
+#include "forms/forms.hpp"
+#include "forms/review_session.hpp"
 
 namespace chattels {
 

@@ -1,17 +1,17 @@
-#include "rev_misc.hpp"
+#include "chattels/rev_misc.hpp"
 
 #include <string>
 
-#include "backdrops.hpp"
-#include "chattels_texts.hpp"
-#include "colors.hpp"
-#include "console.hpp"
-#include "layout.hpp"
-#include "property_form.hpp"
-#include "record_file.hpp"
-#include "shell.hpp"
-#include "statement.hpp"
-#include "tones.hpp"
+#include "chattels/chattels_texts.hpp"
+#include "chattels/property_form.hpp"
+#include "chattels/statement.hpp"
+#include "forms/record_file.hpp"
+#include "kit/backdrops.hpp"
+#include "kit/console/colors.hpp"
+#include "kit/console/console.hpp"
+#include "kit/layout.hpp"
+#include "kit/shell.hpp"
+#include "kit/tones.hpp"
 
 namespace chattels {
 

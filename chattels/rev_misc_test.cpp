@@ -1,12 +1,12 @@
 // The property review, run through the program's menu on the scripted console.
-#include "rev_misc.hpp"
+#include "chattels/rev_misc.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "chattels_scenario.hpp"
-#include "screen_util.hpp"
+#include "chattels/chattels_scenario.hpp"
+#include "tests/screen_util.hpp"
 
 namespace chattels {
 namespace {

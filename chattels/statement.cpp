@@ -1,9 +1,9 @@
-#include "statement.hpp"
+#include "chattels/statement.hpp"
 
-#include "console.hpp"
-#include "property_form.hpp"
-#include "record_file.hpp"
-#include "recordline.hpp"
+#include "chattels/property_form.hpp"
+#include "forms/record_file.hpp"
+#include "kit/console/console.hpp"
+#include "kit/recordline.hpp"
 
 namespace chattels {
 

@@ -10,8 +10,8 @@
 
 #include <string_view>
 
-#include "chattels_texts.hpp"
-#include "forms.hpp"
+#include "chattels/chattels_texts.hpp"
+#include "forms/forms.hpp"
 
 namespace chattels {
 

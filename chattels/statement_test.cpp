@@ -1,10 +1,10 @@
 // The property statement's sums: the grand total is the category sum plus the item sum, each added
 // in order, so the figure in MISC.DAT is the one the statement printer would add up the same way.
-#include "statement.hpp"
+#include "chattels/statement.hpp"
 
 #include <gtest/gtest.h>
 
-#include "property_form.hpp"
+#include "chattels/property_form.hpp"
 
 namespace chattels {
 namespace {

@@ -1,9 +1,9 @@
-#include "entry_session.hpp"
+#include "forms/entry_session.hpp"
 
-#include "console.hpp"
-#include "draw.hpp"
-#include "record_file.hpp"
-#include "tones.hpp"
+#include "forms/record_file.hpp"
+#include "kit/console/console.hpp"
+#include "kit/draw.hpp"
+#include "kit/tones.hpp"
 
 namespace forms {
 

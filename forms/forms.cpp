@@ -1,15 +1,15 @@
-#include "forms.hpp"
+#include "forms/forms.hpp"
 
 #include <algorithm>
 #include <charconv>
 #include <string>
 
-#include "colors.hpp"
-#include "console.hpp"
-#include "draw.hpp"
-#include "layout.hpp"
-#include "recordline.hpp"
-#include "tones.hpp"
+#include "kit/console/colors.hpp"
+#include "kit/console/console.hpp"
+#include "kit/draw.hpp"
+#include "kit/layout.hpp"
+#include "kit/recordline.hpp"
+#include "kit/tones.hpp"
 
 namespace forms {
 

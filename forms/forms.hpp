@@ -42,8 +42,8 @@
 #include <variant>
 #include <vector>
 
-#include "draw.hpp"
-#include "layout.hpp"
+#include "kit/draw.hpp"
+#include "kit/layout.hpp"
 
 namespace forms {
 

@@ -1,13 +1,13 @@
 // The form entry conventions on the scripted console, with a small form of every field kind.
-#include "forms.hpp"
+#include "forms/forms.hpp"
 
 #include <gtest/gtest.h>
 
-#include "console.hpp"
-#include "screen_util.hpp"
-#include "scripted_console.hpp"
-#include "shell_scenario.hpp"
-#include "tones.hpp"
+#include "kit/console/console.hpp"
+#include "kit/tones.hpp"
+#include "tests/screen_util.hpp"
+#include "tests/scripted_console.hpp"
+#include "tests/shell_scenario.hpp"
 
 namespace forms {
 namespace {

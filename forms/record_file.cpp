@@ -1,12 +1,12 @@
-#include "record_file.hpp"
+#include "forms/record_file.hpp"
 
 #include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
-#include "console.hpp"
-#include "recordline.hpp"
+#include "kit/console/console.hpp"
+#include "kit/recordline.hpp"
 
 namespace forms {
 

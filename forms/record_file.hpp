@@ -9,8 +9,8 @@
 
 #include <string_view>
 
-#include "console.hpp"
-#include "forms.hpp"
+#include "forms/forms.hpp"
+#include "kit/console/console.hpp"
 
 namespace forms {
 

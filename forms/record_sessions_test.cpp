@@ -6,16 +6,16 @@
 #include <cmath>
 #include <filesystem>
 
-#include "console.hpp"
-#include "entry_session.hpp"
-#include "forms.hpp"
-#include "record_file.hpp"
-#include "recordline.hpp"
-#include "review_session.hpp"
-#include "screen_util.hpp"
-#include "scripted_console.hpp"
-#include "shell_scenario.hpp"
-#include "test_dir.hpp"
+#include "forms/entry_session.hpp"
+#include "forms/forms.hpp"
+#include "forms/record_file.hpp"
+#include "forms/review_session.hpp"
+#include "kit/console/console.hpp"
+#include "kit/recordline.hpp"
+#include "tests/screen_util.hpp"
+#include "tests/scripted_console.hpp"
+#include "tests/shell_scenario.hpp"
+#include "tests/test_dir.hpp"
 
 namespace forms {
 namespace {

@@ -1,15 +1,15 @@
-#include "review_session.hpp"
+#include "forms/review_session.hpp"
 
 #include <string>
 
-#include "backdrops.hpp"
-#include "colors.hpp"
-#include "console.hpp"
-#include "layout.hpp"
-#include "record_file.hpp"
-#include "recordline.hpp"
-#include "shell.hpp"
-#include "tones.hpp"
+#include "forms/record_file.hpp"
+#include "kit/backdrops.hpp"
+#include "kit/console/colors.hpp"
+#include "kit/console/console.hpp"
+#include "kit/layout.hpp"
+#include "kit/recordline.hpp"
+#include "kit/shell.hpp"
+#include "kit/tones.hpp"
 
 namespace forms {
 

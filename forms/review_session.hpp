@@ -18,8 +18,8 @@
 
 #include <string_view>
 
-#include "forms.hpp"
-#include "programs.hpp"
+#include "forms/forms.hpp"
+#include "kit/programs.hpp"
 
 namespace forms {
 

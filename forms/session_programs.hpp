@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "note_program.hpp"
-#include "notes_scenario.hpp"
-#include "receivable_program.hpp"
-#include "receivables_scenario.hpp"
-#include "shell_scenario.hpp"
+#include "notes/note_program.hpp"
+#include "notes/notes_scenario.hpp"
+#include "receivables/receivable_program.hpp"
+#include "receivables/receivables_scenario.hpp"
+#include "tests/shell_scenario.hpp"
 
 namespace forms::test_programs {
 

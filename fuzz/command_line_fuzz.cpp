@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "run_main.hpp"
+#include "kit/console/run_main.hpp"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <variant>
 #include <vector>
 
-#include "fuzz_files.hpp"
-#include "note_form.hpp"
-#include "property_form.hpp"
-#include "receivable_form.hpp"
-#include "record_file.hpp"
-#include "recordline.hpp"
-#include "written_values.hpp"
+#include "chattels/property_form.hpp"
+#include "forms/record_file.hpp"
+#include "fuzz/fuzz_files.hpp"
+#include "fuzz/written_values.hpp"
+#include "kit/recordline.hpp"
+#include "notes/note_form.hpp"
+#include "receivables/receivable_form.hpp"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console.hpp"
-#include "recordline.hpp"
-#include "scripted_port.hpp"
+#include "kit/console/console.hpp"
+#include "kit/console/scripted_port.hpp"
+#include "kit/recordline.hpp"
 
 namespace fuzzing {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/key_decoder.hpp"
+#include "kit/console/terminal/key_decoder.hpp"
 
 namespace {
 

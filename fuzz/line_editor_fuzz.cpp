@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "console.hpp"
-#include "scripted_port.hpp"
+#include "kit/console/console.hpp"
+#include "kit/console/scripted_port.hpp"
 
 namespace {
 

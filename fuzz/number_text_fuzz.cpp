@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "forms.hpp"
-#include "recordline.hpp"
+#include "forms/forms.hpp"
+#include "kit/recordline.hpp"
 
 namespace {
 

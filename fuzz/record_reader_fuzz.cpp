@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz_files.hpp"
+#include "fuzz/fuzz_files.hpp"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "fuzz_files.hpp"
-#include "property_form.hpp"
-#include "record_file.hpp"
-#include "statement.hpp"
+#include "chattels/property_form.hpp"
+#include "chattels/statement.hpp"
+#include "forms/record_file.hpp"
+#include "fuzz/fuzz_files.hpp"
 
 namespace {
 

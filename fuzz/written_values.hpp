@@ -3,8 +3,8 @@
 
 #include <variant>
 
-#include "forms.hpp"
-#include "recordline.hpp"
+#include "forms/forms.hpp"
+#include "kit/recordline.hpp"
 
 namespace fuzzing {
 

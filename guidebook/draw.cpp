@@ -1,8 +1,8 @@
-#include "draw.hpp"
+#include "guidebook/draw.hpp"
 
 #include <string>
 
-#include "console.hpp"
+#include "kit/console/console.hpp"
 
 namespace guide {
 

@@ -2,8 +2,8 @@
 // title frame's bottom line, and the page frame wiping an earlier screen.
 #include <gtest/gtest.h>
 
-#include "draw.hpp"
-#include "guidebook_scenario.hpp"
+#include "guidebook/draw.hpp"
+#include "guidebook/guidebook_scenario.hpp"
 
 namespace guide {
 namespace {

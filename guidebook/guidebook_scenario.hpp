@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "console.hpp"
-#include "reader.hpp"
-#include "screen_util.hpp"
-#include "scripted_port.hpp"
+#include "guidebook/reader.hpp"
+#include "kit/console/console.hpp"
+#include "kit/console/scripted_port.hpp"
+#include "tests/screen_util.hpp"
 
 namespace guide {
 

@@ -1,7 +1,7 @@
 // guidebook: the suite's documentation reader, by keys and, where the terminal reports the mouse,
 // by left-button clicks.
-#include "reader.hpp"
-#include "run_main.hpp"
+#include "guidebook/reader.hpp"
+#include "kit/console/run_main.hpp"
 
 int main(int argc, char** argv) {
   static const con::ProgramInfo info{

@@ -1,6 +1,6 @@
-#include "moussubs.hpp"
+#include "guidebook/moussubs.hpp"
 
-#include "console.hpp"
+#include "kit/console/console.hpp"
 
 namespace guide {
 

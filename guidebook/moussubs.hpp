@@ -11,7 +11,7 @@
 #include <span>
 #include <string>
 
-#include "port.hpp"
+#include "kit/console/port.hpp"
 
 namespace guide {
 

@@ -2,8 +2,8 @@
 // forgets.
 #include <gtest/gtest.h>
 
-#include "guidebook_scenario.hpp"
-#include "moussubs.hpp"
+#include "guidebook/guidebook_scenario.hpp"
+#include "guidebook/moussubs.hpp"
 
 namespace guide {
 namespace {

@@ -1,11 +1,11 @@
-#include "pages.hpp"
+#include "guidebook/pages.hpp"
 
 #include <string>
 
-#include "console.hpp"
-#include "draw.hpp"
-#include "moussubs.hpp"
-#include "reader.hpp"
+#include "guidebook/draw.hpp"
+#include "guidebook/moussubs.hpp"
+#include "guidebook/reader.hpp"
+#include "kit/console/console.hpp"
 
 namespace guide {
 

@@ -2,7 +2,7 @@
 // the last page, and the read-all chain that shows every topic in turn.
 #pragma once
 
-#include "texts.hpp"
+#include "guidebook/texts.hpp"
 
 namespace guide {
 

@@ -1,12 +1,12 @@
-#include "reader.hpp"
+#include "guidebook/reader.hpp"
 
 #include <string>
 
-#include "console.hpp"
-#include "draw.hpp"
-#include "moussubs.hpp"
-#include "pages.hpp"
-#include "texts.hpp"
+#include "guidebook/draw.hpp"
+#include "guidebook/moussubs.hpp"
+#include "guidebook/pages.hpp"
+#include "guidebook/texts.hpp"
+#include "kit/console/console.hpp"
 
 namespace guide {
 

@@ -2,8 +2,8 @@
 // selection menu, the pages opened from it, the read-all chain and the closing screen.
 #include <gtest/gtest.h>
 
-#include "guidebook_scenario.hpp"
-#include "pages.hpp"
+#include "guidebook/guidebook_scenario.hpp"
+#include "guidebook/pages.hpp"
 
 namespace guide {
 namespace {

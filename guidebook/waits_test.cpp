@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "guidebook_scenario.hpp"
-#include "pages.hpp"
+#include "guidebook/guidebook_scenario.hpp"
+#include "guidebook/pages.hpp"
 
 namespace guide {
 namespace {

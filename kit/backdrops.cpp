@@ -1,11 +1,11 @@
-#include "backdrops.hpp"
+#include "kit/backdrops.hpp"
 
 #include <string>
 
-#include "colors.hpp"
-#include "console.hpp"
-#include "draw.hpp"
-#include "layout.hpp"
+#include "kit/console/colors.hpp"
+#include "kit/console/console.hpp"
+#include "kit/draw.hpp"
+#include "kit/layout.hpp"
 
 namespace kit {
 

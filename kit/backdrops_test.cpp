@@ -1,12 +1,12 @@
 // Drawing routines and the two backdrops, checked cell by cell.
 #include <gtest/gtest.h>
 
-#include "backdrops.hpp"
-#include "console.hpp"
-#include "draw.hpp"
-#include "screen_util.hpp"
-#include "scripted_console.hpp"
-#include "shell.hpp"
+#include "kit/backdrops.hpp"
+#include "kit/console/console.hpp"
+#include "kit/draw.hpp"
+#include "kit/shell.hpp"
+#include "tests/screen_util.hpp"
+#include "tests/scripted_console.hpp"
 
 namespace kit {
 namespace {

@@ -1,10 +1,10 @@
-#include "draw.hpp"
+#include "kit/draw.hpp"
 
 #include <string>
 
-#include "colors.hpp"
-#include "console.hpp"
-#include "layout.hpp"
+#include "kit/console/colors.hpp"
+#include "kit/console/console.hpp"
+#include "kit/layout.hpp"
 
 namespace kit {
 

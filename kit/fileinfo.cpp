@@ -1,4 +1,4 @@
-#include "fileinfo.hpp"
+#include "kit/fileinfo.hpp"
 
 #include <dirent.h>
 

@@ -1,4 +1,4 @@
-#include "recordline.hpp"
+#include "kit/recordline.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "console.hpp"
+#include "kit/console/console.hpp"
 
 namespace kit {
 

@@ -1,5 +1,5 @@
 // Record lines, number texts and print templates: the bytes the statement printer reads.
-#include "recordline.hpp"
+#include "kit/recordline.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <limits>
 #include <random>
 
-#include "console.hpp"
-#include "scripted_console.hpp"
-#include "test_dir.hpp"
+#include "kit/console/console.hpp"
+#include "tests/scripted_console.hpp"
+#include "tests/test_dir.hpp"
 
 namespace kit {
 namespace {

@@ -1,16 +1,16 @@
-#include "shell.hpp"
+#include "kit/shell.hpp"
 
 #include <cctype>
 #include <cstdio>
 #include <string>
 
-#include "backdrops.hpp"
-#include "colors.hpp"
-#include "console.hpp"
-#include "draw.hpp"
-#include "fileinfo.hpp"
-#include "layout.hpp"
-#include "tones.hpp"
+#include "kit/backdrops.hpp"
+#include "kit/console/colors.hpp"
+#include "kit/console/console.hpp"
+#include "kit/draw.hpp"
+#include "kit/fileinfo.hpp"
+#include "kit/layout.hpp"
+#include "kit/tones.hpp"
 
 namespace kit {
 

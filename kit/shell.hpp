@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "console.hpp"
-#include "programs.hpp"
+#include "kit/console/console.hpp"
+#include "kit/programs.hpp"
 
 namespace kit {
 

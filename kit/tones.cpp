@@ -1,6 +1,6 @@
-#include "tones.hpp"
+#include "kit/tones.hpp"
 
-#include "console.hpp"
+#include "kit/console/console.hpp"
 
 namespace kit {
 

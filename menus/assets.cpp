@@ -1,8 +1,8 @@
 // assets: the parent menu of chattels and receivables.
 #include <string>
 
-#include "menu_program.hpp"
-#include "run_main.hpp"
+#include "kit/console/run_main.hpp"
+#include "menus/menu_program.hpp"
 
 int main(int argc, char** argv) {
   static const std::string keys = menus::keysText(menus::kAssets);

@@ -1,4 +1,4 @@
-#include "launcher.hpp"
+#include "menus/launcher.hpp"
 
 #include <unistd.h>
 
@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <ostream>
 
-#include "version.hpp"
+#include "kit/console/version.hpp"
 
 namespace menus {
 

@@ -1,8 +1,8 @@
 // liabilty: the parent menu of lenders and creditors.
 #include <string>
 
-#include "menu_program.hpp"
-#include "run_main.hpp"
+#include "kit/console/run_main.hpp"
+#include "menus/menu_program.hpp"
 
 int main(int argc, char** argv) {
   static const std::string keys = menus::keysText(menus::kLiabilities);

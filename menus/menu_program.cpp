@@ -1,14 +1,14 @@
-#include "menu_program.hpp"
+#include "menus/menu_program.hpp"
 
 #include <cctype>
 #include <string>
 #include <vector>
 
-#include "colors.hpp"
-#include "console.hpp"
-#include "draw.hpp"
-#include "shell.hpp"
-#include "tones.hpp"
+#include "kit/console/colors.hpp"
+#include "kit/console/console.hpp"
+#include "kit/draw.hpp"
+#include "kit/shell.hpp"
+#include "kit/tones.hpp"
 
 namespace menus {
 

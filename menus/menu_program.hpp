@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "backdrops.hpp"
+#include "kit/backdrops.hpp"
 
 namespace menus {
 

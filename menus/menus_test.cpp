@@ -1,9 +1,9 @@
 // The suite's menus on the scripted console: their screens as golden pictures, their tables, and
 // what every key starts (which program, with which arguments), refuses or leaves.
-#include "chattels_texts.hpp"
-#include "menu_program.hpp"
-#include "notes_texts.hpp"
-#include "receivables_texts.hpp"
+#include "chattels/chattels_texts.hpp"
+#include "menus/menu_program.hpp"
+#include "notes/notes_texts.hpp"
+#include "receivables/receivables_texts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "console.hpp"
-#include "launcher.hpp"
-#include "programs.hpp"
-#include "screen_util.hpp"
-#include "shell_scenario.hpp"
+#include "kit/console/console.hpp"
+#include "kit/programs.hpp"
+#include "menus/launcher.hpp"
+#include "tests/screen_util.hpp"
+#include "tests/shell_scenario.hpp"
 
 namespace menus {
 namespace {

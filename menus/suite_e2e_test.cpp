@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "launcher.hpp"
-#include "pty_session.hpp"
-#include "test_dir.hpp"
-#include "version.hpp"
+#include "kit/console/version.hpp"
+#include "menus/launcher.hpp"
+#include "tests/e2e/pty_session.hpp"
+#include "tests/test_dir.hpp"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // velmora: the suite's one command. Alone, the suite menu; with a program's name, that program.
 #include <iostream>
 
-#include "console.hpp"
-#include "launcher.hpp"
-#include "menu_program.hpp"
-#include "run_main.hpp"
+#include "kit/console/console.hpp"
+#include "kit/console/run_main.hpp"
+#include "menus/launcher.hpp"
+#include "menus/menu_program.hpp"
 
 int main(int argc, char** argv) {
   const menus::Launch launch = menus::readCommandLine(argc, argv, std::cout, std::cerr);

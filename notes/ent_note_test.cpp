@@ -1,5 +1,5 @@
 // The note entry form, run through the program's menu on the scripted console.
-#include "note_program.hpp"
+#include "notes/note_program.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "notes_scenario.hpp"
-#include "screen_util.hpp"
+#include "notes/notes_scenario.hpp"
+#include "tests/screen_util.hpp"
 
 namespace notes {
 namespace {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "notes_scenario.hpp"
+#include "notes/notes_scenario.hpp"
 
 namespace notes {
 namespace {

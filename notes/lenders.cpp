@@ -1,7 +1,7 @@
 // lenders: notes due to banks (BANKNOTE.DAT).
-#include "note_help.hpp"
-#include "note_program.hpp"
-#include "run_main.hpp"
+#include "kit/console/run_main.hpp"
+#include "notes/note_help.hpp"
+#include "notes/note_program.hpp"
 
 int main(int argc, char** argv) {
   static const con::ProgramInfo info{"lenders",

@@ -6,10 +6,10 @@
 
 #include <string_view>
 
-#include "entry_session.hpp"
-#include "forms.hpp"
-#include "notes_texts.hpp"
-#include "review_session.hpp"
+#include "forms/entry_session.hpp"
+#include "forms/forms.hpp"
+#include "forms/review_session.hpp"
+#include "notes/notes_texts.hpp"
 
 namespace notes {
 

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "note_form.hpp"
-#include "shell.hpp"
+#include "kit/shell.hpp"
+#include "notes/note_form.hpp"
 
 namespace notes {
 

@@ -1,12 +1,12 @@
 // The note record's line: eight texts, a double, a text, a double, read back field for field.
-#include "note_form.hpp"
-#include "record_file.hpp"
+#include "forms/record_file.hpp"
+#include "notes/note_form.hpp"
 
 #include <gtest/gtest.h>
 
-#include "console.hpp"
-#include "scripted_console.hpp"
-#include "shell_scenario.hpp"
+#include "kit/console/console.hpp"
+#include "tests/scripted_console.hpp"
+#include "tests/shell_scenario.hpp"
 
 namespace notes {
 namespace {

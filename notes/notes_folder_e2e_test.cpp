@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "pty_session.hpp"
-#include "test_dir.hpp"
+#include "tests/e2e/pty_session.hpp"
+#include "tests/test_dir.hpp"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // difference of the text files.
 #include <gtest/gtest.h>
 
-#include "notes_scenario.hpp"
-#include "screen_util.hpp"
+#include "notes/notes_scenario.hpp"
+#include "tests/screen_util.hpp"
 
 namespace notes {
 namespace {

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "pty_session.hpp"
-#include "test_dir.hpp"
+#include "tests/e2e/pty_session.hpp"
+#include "tests/test_dir.hpp"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <array>
 #include <string>
 
-#include "note_program.hpp"
-#include "screen_util.hpp"
-#include "shell_scenario.hpp"
+#include "notes/note_program.hpp"
+#include "tests/screen_util.hpp"
+#include "tests/shell_scenario.hpp"
 
 namespace notes {
 

@@ -1,7 +1,7 @@
 // The shell's rows of the two notes programs, `creditors` and `lenders`.
 #pragma once
 
-#include "programs.hpp"
+#include "kit/programs.hpp"
 
 namespace notes {
 

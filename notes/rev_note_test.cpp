@@ -1,12 +1,12 @@
 // The note review, run through the program's menu on the scripted console.
-#include "note_program.hpp"
+#include "notes/note_program.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "notes_scenario.hpp"
-#include "screen_util.hpp"
+#include "notes/notes_scenario.hpp"
+#include "tests/screen_util.hpp"
 
 namespace notes {
 namespace {

@@ -1,11 +1,11 @@
-#include "ent_loan.hpp"
+#include "receivables/ent_loan.hpp"
 
 #include <string>
 
-#include "draw.hpp"
-#include "entry_session.hpp"
-#include "receivable_form.hpp"
-#include "receivables_texts.hpp"
+#include "forms/entry_session.hpp"
+#include "kit/draw.hpp"
+#include "receivables/receivable_form.hpp"
+#include "receivables/receivables_texts.hpp"
 
 namespace receivables {
 

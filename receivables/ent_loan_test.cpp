@@ -1,13 +1,13 @@
 // The receivable entry form, run through the program's menu on the scripted console.
-#include "ent_loan.hpp"
+#include "receivables/ent_loan.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "entry_session.hpp"
-#include "receivables_scenario.hpp"
-#include "screen_util.hpp"
+#include "forms/entry_session.hpp"
+#include "receivables/receivables_scenario.hpp"
+#include "tests/screen_util.hpp"
 
 namespace receivables {
 namespace {

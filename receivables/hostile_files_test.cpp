@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "receivables_scenario.hpp"
+#include "receivables/receivables_scenario.hpp"
 
 namespace receivables {
 namespace {

@@ -1,11 +1,11 @@
-#include "receivable_form.hpp"
+#include "receivables/receivable_form.hpp"
 
 #include <algorithm>
 #include <string>
 
-#include "console.hpp"
-#include "recordline.hpp"
-#include "tones.hpp"
+#include "kit/console/console.hpp"
+#include "kit/recordline.hpp"
+#include "kit/tones.hpp"
 
 namespace receivables {
 

@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "forms.hpp"
+#include "forms/forms.hpp"
 
 namespace receivables {
 

@@ -2,10 +2,10 @@
 // receivable review.
 #pragma once
 
-#include "ent_loan.hpp"
-#include "receivables_texts.hpp"
-#include "rev_loan.hpp"
-#include "shell.hpp"
+#include "kit/shell.hpp"
+#include "receivables/ent_loan.hpp"
+#include "receivables/receivables_texts.hpp"
+#include "receivables/rev_loan.hpp"
 
 namespace receivables {
 

@@ -1,6 +1,6 @@
 // receivables: outstanding accounts, loans and notes receivable (ACCOUNTS.DAT).
-#include "receivable_program.hpp"
-#include "run_main.hpp"
+#include "kit/console/run_main.hpp"
+#include "receivables/receivable_program.hpp"
 
 int main(int argc, char** argv) {
   static const con::ProgramInfo info{

@@ -3,8 +3,8 @@
 // review the difference of the text files.
 #include <gtest/gtest.h>
 
-#include "receivables_scenario.hpp"
-#include "screen_util.hpp"
+#include "receivables/receivables_scenario.hpp"
+#include "tests/screen_util.hpp"
 
 namespace receivables {
 namespace {

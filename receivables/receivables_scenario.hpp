@@ -5,9 +5,9 @@
 #include <array>
 #include <string>
 
-#include "receivable_program.hpp"
-#include "screen_util.hpp"
-#include "shell_scenario.hpp"
+#include "receivables/receivable_program.hpp"
+#include "tests/screen_util.hpp"
+#include "tests/shell_scenario.hpp"
 
 namespace receivables {
 

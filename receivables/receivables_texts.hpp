@@ -1,7 +1,7 @@
 // The shell's row of `receivables`.
 #pragma once
 
-#include "programs.hpp"
+#include "kit/programs.hpp"
 
 namespace receivables {
 

@@ -1,8 +1,8 @@
-#include "rev_loan.hpp"
+#include "receivables/rev_loan.hpp"
 
-#include "receivable_form.hpp"
-#include "receivables_texts.hpp"
-#include "review_session.hpp"
+#include "forms/review_session.hpp"
+#include "receivables/receivable_form.hpp"
+#include "receivables/receivables_texts.hpp"
 
 namespace receivables {
 

@@ -1,15 +1,15 @@
 // The receivable review, run through the program's menu on the scripted console.
-#include "rev_loan.hpp"
+#include "receivables/rev_loan.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <optional>
 
-#include "receivables_scenario.hpp"
-#include "recordline.hpp"
-#include "review_session.hpp"
-#include "screen_util.hpp"
+#include "forms/review_session.hpp"
+#include "kit/recordline.hpp"
+#include "receivables/receivables_scenario.hpp"
+#include "tests/screen_util.hpp"
 
 namespace receivables {
 namespace {

@@ -25,3 +25,16 @@ if [ -n "$new" ]; then
   exit 1
 fi
 echo "clang-tidy: nothing new"
+
+# The console's inner headers (its state and the terminal back end) are its own: the programs reach
+# the terminal only through console.hpp and port.hpp. The narrow glyph table is plain data the
+# statement's text also folds its characters with.
+inner="$(git grep -n -E '#include "kit/console/(console_state\.hpp|terminal/)' -- '*.cpp' '*.hpp' |
+  grep -Ev '^(kit/console|tests|bench|fuzz)/' |
+  grep -v '"kit/console/terminal/narrow_glyphs.hpp"' || true)"
+if [ -n "$inner" ]; then
+  echo "$inner"
+  echo "the above include the console's inner headers: use kit/console/console.hpp or port.hpp" >&2
+  exit 1
+fi
+echo "includes: the console's inner headers stay inside it"

@@ -1,11 +1,11 @@
-#include "paper.hpp"
+#include "statement/paper.hpp"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 
-#include "terminal/narrow_glyphs.hpp"
+#include "kit/console/terminal/narrow_glyphs.hpp"
 
 namespace statement {
 

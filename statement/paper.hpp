@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "statement_text.hpp"
+#include "statement/statement_text.hpp"
 
 namespace statement {
 

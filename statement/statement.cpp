@@ -9,12 +9,12 @@
 #include <string_view>
 #include <thread>
 
-#include "console.hpp"
-#include "draw.hpp"
-#include "paper.hpp"
-#include "run_main.hpp"
-#include "statement_text.hpp"
-#include "viewer.hpp"
+#include "kit/console/console.hpp"
+#include "kit/console/run_main.hpp"
+#include "kit/draw.hpp"
+#include "statement/paper.hpp"
+#include "statement/statement_text.hpp"
+#include "statement/viewer.hpp"
 
 namespace {
 

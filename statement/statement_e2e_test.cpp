@@ -10,8 +10,8 @@
 #include <set>
 #include <string>
 
-#include "pty_session.hpp"
-#include "test_dir.hpp"
+#include "tests/e2e/pty_session.hpp"
+#include "tests/test_dir.hpp"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "console.hpp"
-#include "paper.hpp"
-#include "screen_util.hpp"
-#include "scripted_console.hpp"
-#include "statement_text.hpp"
-#include "test_dir.hpp"
-#include "viewer.hpp"
+#include "kit/console/console.hpp"
+#include "statement/paper.hpp"
+#include "statement/statement_text.hpp"
+#include "statement/viewer.hpp"
+#include "tests/screen_util.hpp"
+#include "tests/scripted_console.hpp"
+#include "tests/test_dir.hpp"
 
 namespace {
 

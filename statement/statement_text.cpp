@@ -1,4 +1,4 @@
-#include "statement_text.hpp"
+#include "statement/statement_text.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -6,17 +6,17 @@
 #include <cstdio>
 #include <optional>
 
-#include "console.hpp"
-#include "fileinfo.hpp"
-#include "note_form.hpp"
-#include "notes_texts.hpp"
-#include "programs.hpp"
-#include "property_form.hpp"
-#include "receivable_form.hpp"
-#include "receivables_texts.hpp"
-#include "record_file.hpp"
-#include "recordline.hpp"
-#include "statement.hpp"
+#include "chattels/property_form.hpp"
+#include "chattels/statement.hpp"
+#include "forms/record_file.hpp"
+#include "kit/console/console.hpp"
+#include "kit/fileinfo.hpp"
+#include "kit/programs.hpp"
+#include "kit/recordline.hpp"
+#include "notes/note_form.hpp"
+#include "notes/notes_texts.hpp"
+#include "receivables/receivable_form.hpp"
+#include "receivables/receivables_texts.hpp"
 
 namespace statement {
 

@@ -1,4 +1,4 @@
-#include "viewer.hpp"
+#include "statement/viewer.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,17 +12,17 @@
 #include <optional>
 #include <utility>
 
-#include "backdrops.hpp"
-#include "colors.hpp"
-#include "console.hpp"
-#include "cp437.hpp"
-#include "draw.hpp"
-#include "forms.hpp"
-#include "layout.hpp"
-#include "paper.hpp"
-#include "shell.hpp"
-#include "statement_text.hpp"
-#include "tones.hpp"
+#include "forms/forms.hpp"
+#include "kit/backdrops.hpp"
+#include "kit/console/colors.hpp"
+#include "kit/console/console.hpp"
+#include "kit/console/cp437.hpp"
+#include "kit/draw.hpp"
+#include "kit/layout.hpp"
+#include "kit/shell.hpp"
+#include "kit/tones.hpp"
+#include "statement/paper.hpp"
+#include "statement/statement_text.hpp"
 
 namespace statement {
 

@@ -12,14 +12,14 @@
 #include <optional>
 #include <vector>
 
-#include "console.hpp"
-#include "file_system.hpp"
-#include "property_form.hpp"
-#include "record_file.hpp"
-#include "recording_files.hpp"
-#include "scripted_port.hpp"
-#include "statement.hpp"
-#include "test_dir.hpp"
+#include "chattels/property_form.hpp"
+#include "chattels/statement.hpp"
+#include "forms/record_file.hpp"
+#include "kit/console/console.hpp"
+#include "kit/console/file_system.hpp"
+#include "kit/console/scripted_port.hpp"
+#include "tests/recording_files.hpp"
+#include "tests/test_dir.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "recording_files.hpp"
+#include "tests/recording_files.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "file_system.hpp"
+#include "kit/console/file_system.hpp"
 
 namespace test {
 

@@ -1,12 +1,12 @@
-#include "screen_util.hpp"
+#include "tests/screen_util.hpp"
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
-#include "console.hpp"
-#include "cp437.hpp"
+#include "kit/console/console.hpp"
+#include "kit/console/cp437.hpp"
 
 namespace test {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "port.hpp"
+#include "kit/console/port.hpp"
 
 namespace test {
 

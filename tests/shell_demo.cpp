@@ -3,12 +3,12 @@
 // program's constants: chattels, receivables, creditors (the default) or lenders.
 #include <string>
 
-#include "chattels_texts.hpp"
-#include "console.hpp"
-#include "notes_texts.hpp"
-#include "receivables_texts.hpp"
-#include "run_main.hpp"
-#include "shell.hpp"
+#include "chattels/chattels_texts.hpp"
+#include "kit/console/console.hpp"
+#include "kit/console/run_main.hpp"
+#include "kit/shell.hpp"
+#include "notes/notes_texts.hpp"
+#include "receivables/receivables_texts.hpp"
 
 namespace {
 

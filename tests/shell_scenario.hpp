@@ -18,11 +18,11 @@
 #include <string_view>
 #include <vector>
 
-#include "console.hpp"
-#include "scripted_console.hpp"
-#include "scripted_port.hpp"
-#include "shell.hpp"
-#include "test_dir.hpp"
+#include "kit/console/console.hpp"
+#include "kit/console/scripted_port.hpp"
+#include "kit/shell.hpp"
+#include "tests/scripted_console.hpp"
+#include "tests/test_dir.hpp"
 
 namespace test {
 

@@ -1,5 +1,5 @@
 // The program shell on the scripted console, with recording forms in place of the real ones.
-#include "shell.hpp"
+#include "kit/shell.hpp"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -13,13 +13,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "chattels_texts.hpp"
-#include "console.hpp"
-#include "fileinfo.hpp"
-#include "notes_texts.hpp"
-#include "receivables_texts.hpp"
-#include "screen_util.hpp"
-#include "shell_scenario.hpp"
+#include "chattels/chattels_texts.hpp"
+#include "kit/console/console.hpp"
+#include "kit/fileinfo.hpp"
+#include "notes/notes_texts.hpp"
+#include "receivables/receivables_texts.hpp"
+#include "tests/screen_util.hpp"
+#include "tests/shell_scenario.hpp"
 
 namespace kit {
 namespace {

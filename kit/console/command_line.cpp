@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "run_main.hpp"
-#include "version.hpp"
+#include "kit/console/run_main.hpp"
+#include "kit/console/version.hpp"
 
 namespace con {
 

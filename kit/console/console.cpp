@@ -1,7 +1,7 @@
 // The Console core: the cell model, cursor and colours, keys, the minute routine, tones, program
 // start and end, and the dispatch of console errors. Files live in files.cpp, the line editor in
 // line_editor.cpp.
-#include "console.hpp"
+#include "kit/console/console.hpp"
 
 #include <unistd.h>
 
@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "console_state.hpp"
+#include "kit/console/console_state.hpp"
 
 namespace con {
 

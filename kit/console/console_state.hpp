@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "console.hpp"
+#include "kit/console/console.hpp"
 
 namespace con {
 

@@ -1,15 +1,15 @@
 // The Console core on the scripted port: the cell model, the line editor, the minute routine, the
 // error dispatch and the files.
-#include "console.hpp"
+#include "kit/console/console.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "scripted_console.hpp"
-#include "scripted_port.hpp"
-#include "test_dir.hpp"
+#include "kit/console/scripted_port.hpp"
+#include "tests/scripted_console.hpp"
+#include "tests/test_dir.hpp"
 
 namespace con {
 namespace {

@@ -1,6 +1,6 @@
 // Code page 437 as Unicode: the glyph of every byte, control codes included, as the screens show
 // them. Code 0 shows as a blank cell.
-#include "cp437.hpp"
+#include "kit/console/cp437.hpp"
 
 #include <algorithm>
 #include <utility>

@@ -24,9 +24,9 @@
 #include <string>
 #include <utility>
 
-#include "console.hpp"
-#include "console_state.hpp"
-#include "file_system.hpp"
+#include "kit/console/console.hpp"
+#include "kit/console/console_state.hpp"
+#include "kit/console/file_system.hpp"
 
 namespace con {
 

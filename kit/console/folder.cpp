@@ -13,8 +13,8 @@
 
 #include <cerrno>
 
-#include "console.hpp"
-#include "console_state.hpp"
+#include "kit/console/console.hpp"
+#include "kit/console/console_state.hpp"
 
 namespace con {
 

@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <optional>
 
-#include "console.hpp"
-#include "scripted_port.hpp"
-#include "test_dir.hpp"
+#include "kit/console/console.hpp"
+#include "kit/console/scripted_port.hpp"
+#include "tests/test_dir.hpp"
 
 namespace con {
 namespace {

@@ -7,8 +7,8 @@
 // with the bell and no change.
 #include <array>
 
-#include "console.hpp"
-#include "console_state.hpp"
+#include "kit/console/console.hpp"
+#include "kit/console/console_state.hpp"
 
 namespace con {
 

@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "console.hpp"
-#include "scripted_port.hpp"
-#include "test_dir.hpp"
+#include "kit/console/console.hpp"
+#include "kit/console/scripted_port.hpp"
+#include "tests/test_dir.hpp"
 
 namespace con {
 namespace {

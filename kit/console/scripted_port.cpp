@@ -1,8 +1,8 @@
-#include "scripted_port.hpp"
+#include "kit/console/scripted_port.hpp"
 
 #include <ctime>
 
-#include "console.hpp"
+#include "kit/console/console.hpp"
 
 namespace con {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "pty_session.hpp"
-#include "version.hpp"
+#include "kit/console/version.hpp"
+#include "tests/e2e/pty_session.hpp"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "console.hpp"
-#include "run_main.hpp"
+#include "kit/console/console.hpp"
+#include "kit/console/run_main.hpp"
 
 namespace {
 

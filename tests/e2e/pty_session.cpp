@@ -1,4 +1,4 @@
-#include "pty_session.hpp"
+#include "tests/e2e/pty_session.hpp"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-#include "virtual_screen.hpp"
+#include "tests/e2e/virtual_screen.hpp"
 
 namespace e2e {
 

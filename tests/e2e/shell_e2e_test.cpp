@@ -9,10 +9,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "cp437.hpp"
-#include "pty_session.hpp"
-#include "screen_util.hpp"
-#include "test_dir.hpp"
+#include "kit/console/cp437.hpp"
+#include "tests/e2e/pty_session.hpp"
+#include "tests/screen_util.hpp"
+#include "tests/test_dir.hpp"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "cp437.hpp"
-#include "pty_session.hpp"
-#include "test_dir.hpp"
+#include "kit/console/cp437.hpp"
+#include "tests/e2e/pty_session.hpp"
+#include "tests/test_dir.hpp"
 
 namespace {
 

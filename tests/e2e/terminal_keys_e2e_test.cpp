@@ -11,8 +11,8 @@
 #include <fstream>
 #include <functional>
 
-#include "pty_session.hpp"
-#include "test_dir.hpp"
+#include "tests/e2e/pty_session.hpp"
+#include "tests/test_dir.hpp"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "virtual_screen.hpp"
+#include "tests/e2e/virtual_screen.hpp"
 
 #include <vterm.h>
 
-#include "cp437.hpp"
+#include "kit/console/cp437.hpp"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "capabilities.hpp"
+#include "kit/console/terminal/capabilities.hpp"
 
 // The terminfo headers define many short macros; they stay inside this file.
 #include <curses.h>
@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console.hpp"
+#include "kit/console/console.hpp"
 
 namespace con::term {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "screen_writer.hpp"
+#include "kit/console/terminal/screen_writer.hpp"
 
 namespace con::term {
 

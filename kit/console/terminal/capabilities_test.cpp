@@ -1,5 +1,5 @@
 // What the terminal descriptions give the back end: read from the system's terminfo.
-#include "terminal/capabilities.hpp"
+#include "kit/console/terminal/capabilities.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "screen_util.hpp"
-#include "scripted_console.hpp"
+#include "tests/screen_util.hpp"
+#include "tests/scripted_console.hpp"
 
 namespace con::term {
 namespace {

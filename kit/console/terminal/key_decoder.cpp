@@ -1,9 +1,9 @@
-#include "key_decoder.hpp"
+#include "kit/console/terminal/key_decoder.hpp"
 
 #include <algorithm>
 
-#include "console.hpp"
-#include "cp437.hpp"
+#include "kit/console/console.hpp"
+#include "kit/console/cp437.hpp"
 
 namespace con::term {
 

@@ -31,7 +31,7 @@
 #include <utility>
 #include <vector>
 
-#include "port.hpp"
+#include "kit/console/port.hpp"
 
 namespace con::term {
 

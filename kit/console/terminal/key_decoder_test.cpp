@@ -1,13 +1,13 @@
 // The key decoder on byte streams as terminals send them, with the times the bytes arrive: a
 // simulated wait loop feeds each chunk at its time and wakes at the decoder's deadlines, as the
 // terminal port does.
-#include "terminal/key_decoder.hpp"
+#include "kit/console/terminal/key_decoder.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
-#include "console.hpp"
+#include "kit/console/console.hpp"
 
 namespace con::term {
 namespace {

@@ -1,4 +1,4 @@
-#include "narrow_glyphs.hpp"
+#include "kit/console/terminal/narrow_glyphs.hpp"
 
 namespace con::term {
 

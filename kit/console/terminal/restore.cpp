@@ -1,4 +1,4 @@
-#include "restore.hpp"
+#include "kit/console/terminal/restore.hpp"
 
 #include <fcntl.h>
 #include <signal.h>

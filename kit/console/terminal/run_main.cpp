@@ -1,5 +1,5 @@
 // con::runMain on the terminal: the way every program starts and ends.
-#include "run_main.hpp"
+#include "kit/console/run_main.hpp"
 
 #include <unistd.h>
 
@@ -8,10 +8,10 @@
 #include <iostream>
 #include <string>
 
-#include "console.hpp"
-#include "cp437.hpp"
-#include "restore.hpp"
-#include "terminal_port.hpp"
+#include "kit/console/console.hpp"
+#include "kit/console/cp437.hpp"
+#include "kit/console/terminal/restore.hpp"
+#include "kit/console/terminal/terminal_port.hpp"
 
 namespace con {
 

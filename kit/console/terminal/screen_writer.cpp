@@ -1,4 +1,4 @@
-#include "screen_writer.hpp"
+#include "kit/console/terminal/screen_writer.hpp"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "colors.hpp"
-#include "cp437.hpp"
-#include "narrow_glyphs.hpp"
+#include "kit/console/colors.hpp"
+#include "kit/console/cp437.hpp"
+#include "kit/console/terminal/narrow_glyphs.hpp"
 
 namespace con::term {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "port.hpp"
+#include "kit/console/port.hpp"
 
 namespace con::term {
 

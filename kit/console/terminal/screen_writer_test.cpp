@@ -1,7 +1,7 @@
 // The screen writer, checked the way a user would: its bytes go into a terminal emulator
 // (libvterm) and every cell must show the right glyph and colours; and checked for what it costs:
 // only changed cells, nothing at all when nothing changed.
-#include "terminal/screen_writer.hpp"
+#include "kit/console/terminal/screen_writer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <random>
 #include <sstream>
 
-#include "cp437.hpp"
-#include "screen_util.hpp"
-#include "terminal/narrow_glyphs.hpp"
-#include "virtual_screen.hpp"
+#include "kit/console/cp437.hpp"
+#include "kit/console/terminal/narrow_glyphs.hpp"
+#include "tests/e2e/virtual_screen.hpp"
+#include "tests/screen_util.hpp"
 
 namespace con::term {
 namespace {

@@ -1,4 +1,4 @@
-#include "terminal_port.hpp"
+#include "kit/console/terminal/terminal_port.hpp"
 
 #include <fcntl.h>
 #include <locale.h>
@@ -17,8 +17,8 @@
 #include <optional>
 #include <vector>
 
-#include "console.hpp"
-#include "restore.hpp"
+#include "kit/console/console.hpp"
+#include "kit/console/terminal/restore.hpp"
 
 namespace con::term {
 

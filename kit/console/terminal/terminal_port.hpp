@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "capabilities.hpp"
-#include "key_decoder.hpp"
-#include "port.hpp"
-#include "screen_writer.hpp"
+#include "kit/console/port.hpp"
+#include "kit/console/terminal/capabilities.hpp"
+#include "kit/console/terminal/key_decoder.hpp"
+#include "kit/console/terminal/screen_writer.hpp"
 
 namespace con::term {
 

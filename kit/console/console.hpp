@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "colors.hpp"
-#include "port.hpp"
+#include "kit/console/colors.hpp"
+#include "kit/console/port.hpp"
 
 namespace con {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "port.hpp"
+#include "kit/console/port.hpp"
 
 namespace con {
 

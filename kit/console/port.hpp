@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "colors.hpp"
+#include "kit/console/colors.hpp"
 
 namespace con {
 
