@@ -5,6 +5,7 @@
 #include "chattels/property_form.hpp"
 #include "chattels/statement.hpp"
 #include "kit/console/colors.hpp"
+#include "kit/console/console.hpp"
 #include "kit/draw.hpp"
 #include "kit/layout.hpp"
 #include "kit/tones.hpp"
@@ -32,9 +33,9 @@ void promptUntil(std::string_view bar, std::string_view key, const forms::Form& 
 
 void enterStatement() {
   kit::clearWorkArea();
-  forms::put(kTitleRow, kWorkLeft, White, Black, kBlankRow);
+  con::put(kTitleRow, kWorkLeft, White, Black, kBlankRow);
   forms::drawTitleBar(kTitleBar);
-  forms::put(kMessageRow, kWorkLeft, Black, White, kBlankRow);
+  con::put(kMessageRow, kWorkLeft, Black, White, kBlankRow);
 
   drawCategoryLabels();
   forms::drawNoteBox();
@@ -43,8 +44,8 @@ void enterStatement() {
   const double sum = startStatement(categories);
 
   kit::clearWorkArea();
-  forms::put(kMessageRow, kWorkLeft, Black, White, kBlankRow);
-  forms::put(kWorkTop, 12, Red, Black, kItemsHeading);
+  con::put(kMessageRow, kWorkLeft, Black, White, kBlankRow);
+  con::put(kWorkTop, 12, Red, Black, kItemsHeading);
   forms::drawLabels(kItemsForm);
   forms::drawNoteBox();
   forms::Values items = forms::readRecord(kItemsForm);

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "kit/console/colors.hpp"
+#include "kit/console/console.hpp"
 
 namespace chattels {
 
@@ -27,8 +28,8 @@ static_assert(std::size(kItemFields) == kGrandTotal + 1 && kItemFields[kGrandTot
 
 void drawCategoryLabels() {
   for (const forms::Field& f : kCategoryFields) {
-    forms::put(f.row, f.labelColumn, con::color::Red, con::color::Black, f.label);
-    forms::put(f.row, kDollarColumn, con::color::Red, con::color::Black, "$");
+    con::put(f.row, f.labelColumn, con::color::Red, con::color::Black, f.label);
+    con::put(f.row, kDollarColumn, con::color::Red, con::color::Black, "$");
   }
 }
 

@@ -28,9 +28,9 @@ void showItems(const forms::Values& items) {
   for (std::size_t i = 0; i < kItemCount; ++i) {
     const forms::Field& description = kItemFields[2 * i];
     const forms::Field& amount = kItemFields[2 * i + 1];
-    forms::put(description.row, 14, White, Black, std::string(44, ' '));
-    forms::put(description.row, description.valueColumn, Red, Black,
-               std::get<std::string>(items[2 * i]));
+    con::put(description.row, 14, White, Black, std::string(44, ' '));
+    con::put(description.row, description.valueColumn, Red, Black,
+             std::get<std::string>(items[2 * i]));
     forms::showAmount(amount, std::get<double>(items[2 * i + 1]));
   }
 }
@@ -52,9 +52,9 @@ void reviewStatement() {
   forms::waitAtPrompt({.bar = kReviewCategoryBar}, kCategoryForm, categories);
   const double sum = startStatement(categories);
 
-  forms::put(kMessageRow, kWorkLeft, Black, White, std::string(kit::layout::kWorkWidth, ' '));
-  forms::put(kWorkTop, kWorkLeft, White, Black, std::string(61, ' '));
-  forms::put(kWorkTop, 12, White, Black, kReviewItemsHeading);
+  con::put(kMessageRow, kWorkLeft, Black, White, std::string(kit::layout::kWorkWidth, ' '));
+  con::put(kWorkTop, kWorkLeft, White, Black, std::string(61, ' '));
+  con::put(kWorkTop, 12, White, Black, kReviewItemsHeading);
   forms::drawLabels(kItemsForm);
   showItems(items);
 

@@ -39,20 +39,20 @@ std::string readTyped(const Field& field, bool asItem) {
 
 double readAmount(const Form& form, const Field& field, Pass pass) {
   if (pass == Pass::Correction)
-    put(field.row, field.valueColumn, kValueFg, kFieldBg, spaces(kAmountBlank));
+    con::put(field.row, field.valueColumn, kValueFg, kFieldBg, spaces(kAmountBlank));
   double amount = amountOf(readTyped(field, form.amountReader == AmountReader::Item));
   showAmount(field, amount);
   return amount;
 }
 
 void drawDateDashes(const Field& field) {
-  put(field.row, field.valueColumn + 2, kLabelFg, kFieldBg, "-");
-  put(field.row, field.valueColumn + 5, kLabelFg, kFieldBg, "-");
+  con::put(field.row, field.valueColumn + 2, kLabelFg, kFieldBg, "-");
+  con::put(field.row, field.valueColumn + 5, kLabelFg, kFieldBg, "-");
 }
 
 void showText(const Field& field, const std::string& text) {
-  put(field.row, field.valueColumn, kValueFg, kFieldBg, spaces(field.templ.size()));
-  put(field.row, field.valueColumn, kValueFg, kFieldBg, text);
+  con::put(field.row, field.valueColumn, kValueFg, kFieldBg, spaces(field.templ.size()));
+  con::put(field.row, field.valueColumn, kValueFg, kFieldBg, text);
 }
 
 }  // namespace
@@ -88,7 +88,7 @@ void recomputeAndShow(const Form& form, Values& values) {
 
 void drawLabels(const Form& form) {
   for (const Field& f : form.fields) {
-    if (onScreen(f)) put(f.row, f.labelColumn, kLabelFg, kFieldBg, f.label);
+    if (onScreen(f)) con::put(f.row, f.labelColumn, kLabelFg, kFieldBg, f.label);
   }
 }
 
@@ -102,7 +102,7 @@ Value readField(const Form& form, const Field& field, Pass pass, const Values& r
     default:
       break;
   }
-  put(field.row, field.valueColumn, kValueFg, kFieldBg, field.templ);
+  con::put(field.row, field.valueColumn, kValueFg, kFieldBg, field.templ);
   std::string text = readTyped(field, false);
   switch (field.kind) {
     case Kind::Text:
@@ -110,7 +110,7 @@ Value readField(const Form& form, const Field& field, Pass pass, const Values& r
       break;
     case Kind::Upper:
       text = con::upperCase(text);
-      put(field.row, field.valueColumn, kValueFg, kFieldBg, text);
+      con::put(field.row, field.valueColumn, kValueFg, kFieldBg, text);
       break;
     case Kind::Date:
       drawDateDashes(field);
@@ -186,13 +186,14 @@ double leadingNumber(std::string_view text) {
 double amountOf(std::string_view typed) { return leadingNumber(filterChars(typed, kAmountChars)); }
 
 void showAmount(const Field& field, double amount) {
-  put(field.row, field.valueColumn - 1, kValueFg, kFieldBg, kit::formatNumber(kit::kMoney, amount));
+  con::put(field.row, field.valueColumn - 1, kValueFg, kFieldBg,
+           kit::formatNumber(kit::kMoney, amount));
 }
 
 void drawPromptBar(std::string_view literal, int row, int column) {
-  put(row, column, Black, White, literal);
+  con::put(row, column, Black, White, literal);
   for (std::size_t i = 0; i < literal.size(); ++i) {
-    if (literal[i] == '=') put(row, column + static_cast<int>(i), Red, White, "=");
+    if (literal[i] == '=') con::put(row, column + static_cast<int>(i), Red, White, "=");
   }
 }
 
@@ -221,44 +222,44 @@ PromptAnswer waitAtPrompt(const PromptWait& wait, const Form& form, Values& valu
 
 void correct(const Form& form, Values& values) {
   // one wider than the bars: the correction bar is the only bar that blanks its row first
-  put(kMessageRow, kWorkLeft, Black, White, spaces(63));
+  con::put(kMessageRow, kWorkLeft, Black, White, spaces(63));
   drawPromptBar(kCorrectionBar);
   kit::promptTone();
   for (std::size_t i = 0; i < form.fields.size(); ++i) {
     const Field& f = form.fields[i];
     if (f.kind == Kind::Computed || !onScreen(f)) continue;
-    put(f.row, f.markerColumn, blinking(BrightWhite), kFieldBg, "*");
+    con::put(f.row, f.markerColumn, blinking(BrightWhite), kFieldBg, "*");
     if (con::waitKey() == con::key::Enter) {
-      put(f.row, f.markerColumn, kValueFg, kFieldBg, " ");
+      con::put(f.row, f.markerColumn, kValueFg, kFieldBg, " ");
       Value v = readField(form, f, Pass::Correction, values);
       if (i < values.size()) values[i] = std::move(v);
     }
-    put(f.row, f.markerColumn, kValueFg, kFieldBg, " ");
+    con::put(f.row, f.markerColumn, kValueFg, kFieldBg, " ");
   }
   recomputeAndShow(form, values);
 }
 
 void drawNoteBox() {
-  put(kMessageRow, 18, blinking(Red), White, "*                                            *");
-  put(kMessageRow, 20, Black, White, "AMOUNTS ARE TO BE ENTERED AS WHOLE DOLLARS");
+  con::put(kMessageRow, 18, blinking(Red), White, "*                                            *");
+  con::put(kMessageRow, 20, Black, White, "AMOUNTS ARE TO BE ENTERED AS WHOLE DOLLARS");
 }
 
 void drawTitleBar(const TitleBar& bar, int row) {
-  put(row, bar.starsColumn, BrightWhite, Black, bar.stars);
-  put(row, bar.titleColumn, Red, Black, bar.title);
+  con::put(row, bar.starsColumn, BrightWhite, Black, bar.stars);
+  con::put(row, bar.titleColumn, Red, Black, bar.title);
 }
 
 void showLimitBox(std::string_view firstLine) {
   kit::clearWorkArea();
   kit::drawBox(12, 31, 21, 8, Black, White, Black, Black, 1, 0, 0);
-  put(13, 32, Red, White, firstLine);
-  put(14, 32, Red, White, "  MAXIMUM REACHED  ");
+  con::put(13, 32, Red, White, firstLine);
+  con::put(14, 32, Red, White, "  MAXIMUM REACHED  ");
   std::string divider = "\xc3";
   divider.append(19, '\xc4');
   divider += '\xb4';
-  put(15, 31, Black, White, divider);
-  put(16, 32, Black, White, "   HIT SPACE BAR   ");
-  put(17, 32, Black, White, "    TO CONTINUE    ");
+  con::put(15, 31, Black, White, divider);
+  con::put(16, 32, Black, White, "   HIT SPACE BAR   ");
+  con::put(17, 32, Black, White, "    TO CONTINUE    ");
   kit::wrongKeyTune();
   con::waitKey();
 }

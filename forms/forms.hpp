@@ -42,7 +42,6 @@
 #include <variant>
 #include <vector>
 
-#include "kit/draw.hpp"
 #include "kit/layout.hpp"
 
 namespace forms {
@@ -149,7 +148,6 @@ void recomputeAndShow(const Form& form, Values& values);
 // --------------------------------------------------------------------------------
 
 // One write as every form makes it: place, both colours, text (the kit's, named here for forms).
-using kit::put;
 
 // The labels of every field row, in 4 on 0.
 void drawLabels(const Form& form);

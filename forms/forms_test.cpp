@@ -212,8 +212,8 @@ TEST_F(FormsTest, KeyWaitUpperCasesLettersOnly) {
 }
 
 TEST_F(FormsTest, LimitBoxClearsTheWorkAreaSoundsTheTuneAndTakesAnyOneKey) {
-  put(15, 40, 7, 0, "LEFTOVER");
-  put(22, 10, 0, 7, "OLD BAR");
+  con::put(15, 40, 7, 0, "LEFTOVER");
+  con::put(22, 10, 0, 7, "OLD BAR");
   port->keys("qz");
   showLimitBox("   50 MISC NOTES   ");
   EXPECT_EQ(waitKeyUpper(), "Z") << "the box took exactly one key";
@@ -243,19 +243,19 @@ TEST_F(FormsTest, LimitBoxClearsTheWorkAreaSoundsTheTuneAndTakesAnyOneKey) {
 // A kind of a form's own: an answer that must be Y or N, asked again otherwise.
 Value readYesNo(const Form&, const Field& field, Pass pass, const Values&) {
   for (;;) {
-    put(field.row, field.valueColumn, 7, 0, pass == Pass::First ? "_" : "   ");
+    con::put(field.row, field.valueColumn, 7, 0, pass == Pass::First ? "_" : "   ");
     con::locate(field.row, field.valueColumn);
     con::setColor(7, 0);
     std::string answer = con::upperCase(con::readLine(""));
     if (answer == "Y" || answer == "N") {
-      put(field.row, field.valueColumn, 7, 0, answer == "Y" ? "YES" : "NO ");
+      con::put(field.row, field.valueColumn, 7, 0, answer == "Y" ? "YES" : "NO ");
       return answer == "Y" ? std::string("YES") : std::string("NO");
     }
     kit::wrongKeyTune();
   }
 }
 void showYesNo(const Field& field, Value& value) {
-  put(field.row, field.valueColumn, 7, 0, std::get<std::string>(value));
+  con::put(field.row, field.valueColumn, 7, 0, std::get<std::string>(value));
 }
 constexpr CustomKind kYesNo{readYesNo, showYesNo};
 constexpr Field kCustomFields[] = {
@@ -282,7 +282,7 @@ TEST_F(FormsTest, FieldKindsOfAFormsOwnAreReadShownAndCorrectedThroughTheirHooks
 
 TEST_F(FormsTest, ShowingAStoredRecordBlanksEachPlaceAndUpperCasesTheState) {
   // Leftovers of a longer record first.
-  for (int row : {10, 12, 14, 16}) put(row, 16, 7, 0, std::string(30, '#'));
+  for (int row : {10, 12, 14, 16}) con::put(row, 16, 7, 0, std::string(30, '#'));
   Values values{std::string("ab"), std::string("tx"), std::string("7"), std::string("1/15/89"),
                 2500.75};
   showRecord(kForm, values);

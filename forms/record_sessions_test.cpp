@@ -33,15 +33,15 @@ Values g_seenByCount;
 // A count: digits only, the nearest whole number, shown with " ##".
 Value readCount(const Form&, const Field& field, Pass pass, const Values& record) {
   g_seenByCount = record;
-  put(field.row, field.valueColumn, 7, 0, pass == Pass::First ? field.templ : "   ");
+  con::put(field.row, field.valueColumn, 7, 0, pass == Pass::First ? field.templ : "   ");
   con::locate(field.row, field.valueColumn);
   con::setColor(7, 0);
   const double count = std::round(leadingNumber(filterChars(con::readLine(""), "0123456789")));
-  put(field.row, field.valueColumn, 7, 0, kit::formatNumber(" ##", count));
+  con::put(field.row, field.valueColumn, 7, 0, kit::formatNumber(" ##", count));
   return count;
 }
 void showCount(const Field& field, Value& value) {
-  put(field.row, field.valueColumn, 7, 0, kit::formatNumber(" ##", number(value)));
+  con::put(field.row, field.valueColumn, 7, 0, kit::formatNumber(" ##", number(value)));
 }
 Value product(const Values& r) { return number(r[kCount]) * number(r[kPrice]); }
 Value total(const Values& r) { return number(r[kProduct]) + 1; }
@@ -102,7 +102,7 @@ TEST_F(RecordSessions, AComputedProductIsShownAfterTypingAfterEveryCorrectionPas
   EXPECT_EQ(cells(14, 11, 1), " ") << "no marker at the product";
 
   // A pass that changes nothing still shows the product again.
-  put(14, 23, 7, 0, "##########");
+  con::put(14, 23, 7, 0, "##########");
   port->keys("   ");
   correct(kForm, record);
   EXPECT_EQ(cells(14, 23, 10), "$      150");

@@ -37,10 +37,11 @@ class CarryOver {
 void drawEndOfFileBar() {
   using namespace con::color;
   using kit::layout::kMessageRow;
-  put(kMessageRow, kit::layout::kWorkLeft, Black, White, std::string(kit::layout::kWorkWidth, ' '));
-  put(kMessageRow, 29, blinking(Red), White, "*                      *");
-  put(kMessageRow, 31, Black, White, "ESC = RETURN TO MENU");
-  put(kMessageRow, 35, Red, White, "=");
+  con::put(kMessageRow, kit::layout::kWorkLeft, Black, White,
+           std::string(kit::layout::kWorkWidth, ' '));
+  con::put(kMessageRow, 29, blinking(Red), White, "*                      *");
+  con::put(kMessageRow, 31, Black, White, "ESC = RETURN TO MENU");
+  con::put(kMessageRow, 35, Red, White, "=");
   kit::promptTone();
 }
 

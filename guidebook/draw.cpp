@@ -30,27 +30,21 @@ std::string edge(char left, int inside, char middle, char right) {
 
 // A double-line box of `inside` columns between its sides, from row top to row bottom.
 void box(int top, int bottom, int column, int inside, int fg, int bg) {
-  putLine(top, column, fg, bg, edge(kTopLeft, inside, kLine, kTopRight));
+  con::put(top, column, fg, bg, edge(kTopLeft, inside, kLine, kTopRight));
   for (int row = top + 1; row < bottom; ++row)
-    putLine(row, column, fg, bg, edge(kSide, inside, kBlank, kSide));
-  putLine(bottom, column, fg, bg, edge(kBottomLeft, inside, kLine, kBottomRight));
+    con::put(row, column, fg, bg, edge(kSide, inside, kBlank, kSide));
+  con::put(bottom, column, fg, bg, edge(kBottomLeft, inside, kLine, kBottomRight));
 }
 
 // A shade shadow one column right of a box and one row below it.
 void shadow(int fromRow, int toRow, int rightColumn, int bottomRow, int bottomFrom,
             int bottomLength) {
   for (int row = fromRow; row <= toRow; ++row)
-    putLine(row, rightColumn, Grey, Black, std::string(1, kLight));
-  putLine(bottomRow, bottomFrom, Grey, Black, times(bottomLength, kLight));
+    con::put(row, rightColumn, Grey, Black, std::string(1, kLight));
+  con::put(bottomRow, bottomFrom, Grey, Black, times(bottomLength, kLight));
 }
 
 }  // namespace
-
-void putLine(int row, int column, int fg, int bg, std::string_view text) {
-  con::locate(row, column);
-  con::setColor(fg, bg);
-  con::printLine(text);
-}
 
 void putText(int row, int column, int fg, int bg, std::string_view text) {
   con::locate(row, column);
@@ -62,8 +56,8 @@ void drawTitleFrame() {
   con::openScreen();
   con::setColor(Black, White);
   con::clearScreen();
-  putLine(2, 2, Red, White, edge(kTopLeft, 76, kLine, kTopRight));
-  for (int row = 3; row <= 22; ++row) putLine(row, 2, Red, White, edge(kSide, 76, kBlank, kSide));
+  con::put(2, 2, Red, White, edge(kTopLeft, 76, kLine, kTopRight));
+  for (int row = 3; row <= 22; ++row) con::put(row, 2, Red, White, edge(kSide, 76, kBlank, kSide));
   // The last line stays where it was written: no move to a next row.
   putText(23, 2, Red, White, edge(kBottomLeft, 76, kLine, kBottomRight));
 }
@@ -87,13 +81,13 @@ void drawPageFrame() {
   const std::string side = times(2, kLight) + times(2, kMedium) + times(2, kDark) +
                            times(66, kBlank) + times(2, kDark) + times(2, kMedium) +
                            times(2, kLight);
-  putLine(2, 2, Red, Black, outer);
-  putLine(3, 2, Red, Black, second);
-  putLine(4, 2, Red, Black, third);
-  for (int row = 5; row <= 20; ++row) putLine(row, 2, Red, Black, side);
-  putLine(21, 2, Red, Black, third);
-  putLine(22, 2, Red, Black, second);
-  putLine(23, 2, Red, Black, outer);
+  con::put(2, 2, Red, Black, outer);
+  con::put(3, 2, Red, Black, second);
+  con::put(4, 2, Red, Black, third);
+  for (int row = 5; row <= 20; ++row) con::put(row, 2, Red, Black, side);
+  con::put(21, 2, Red, Black, third);
+  con::put(22, 2, Red, Black, second);
+  con::put(23, 2, Red, Black, outer);
 }
 
 void drawClosingBox() {
@@ -115,7 +109,7 @@ void drawEndBanner() {
   for (std::string_view pattern : kBanner) {
     std::string line;
     for (char c : pattern) line += c == '#' ? kDark : kBlank;
-    putLine(row++, 12, White, Red, line);
+    con::put(row++, 12, White, Red, line);
   }
 }
 

@@ -7,9 +7,7 @@
 
 namespace guide {
 
-// Writes text at row, column in fg on bg and moves the cursor to the next row (printLine).
-void putLine(int row, int column, int fg, int bg, std::string_view text);
-// The same without the move to the next row (printText), for row 25 and the bottom lines.
+// con::put without the move to the next row (printText), for row 25 and the bottom lines.
 void putText(int row, int column, int fg, int bg, std::string_view text);
 
 // A red double-line frame from row 2 to 23 and column 2 to 79 on a white screen.

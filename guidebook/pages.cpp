@@ -23,7 +23,7 @@ std::string fullWidth(std::string_view text, int indent = 0) {
   return line;
 }
 
-void body(int row, std::string_view text) { putLine(row, kColumn, White, Black, fullWidth(text)); }
+void body(int row, std::string_view text) { con::put(row, kColumn, White, Black, fullWidth(text)); }
 
 // The pointer may not leave the prompt row; its start is two columns before the prompt's text.
 constexpr PointerRange kPagePointer{xOf(21), yOf(20), xOf(21), xOf(58), yOf(20), yOf(20)};
@@ -44,7 +44,7 @@ const Page& pageFor(char letter) {
 }
 
 void writePage(const Page& page) {
-  putLine(6, kColumn, BrightWhite, Black, page.header);
+  con::put(6, kColumn, BrightWhite, Black, page.header);
   switch (page.layout) {
     case Layout::Introduction:
       for (int i = 0; i < 11; ++i) body(8 + i, page.body[static_cast<std::size_t>(i)]);
@@ -52,7 +52,7 @@ void writePage(const Page& page) {
       break;
     case Layout::Topic:
     case Layout::Notice:
-      putLine(8, kColumn, Red, Black, fullWidth(page.title, page.titleColumn - kColumn));
+      con::put(8, kColumn, Red, Black, fullWidth(page.title, page.titleColumn - kColumn));
       body(9, "");
       for (int i = 0; i < 9; ++i) body(10 + i, page.body[static_cast<std::size_t>(i)]);
       writePagePrompt();
@@ -62,12 +62,12 @@ void writePage(const Page& page) {
         body(8 + 2 * i, page.body[static_cast<std::size_t>(i)]);
         if (i < 5) body(9 + 2 * i, "");
       }
-      putLine(20, kColumn, White, Black, kAnyKeyPrompt);
+      con::put(20, kColumn, White, Black, kAnyKeyPrompt);
       break;
   }
 }
 
-void writePagePrompt() { putLine(20, kColumn, White, Black, kPagePrompt); }
+void writePagePrompt() { con::put(20, kColumn, White, Black, kPagePrompt); }
 
 void pageWait() {
   pointerSetUp(kPagePointer);

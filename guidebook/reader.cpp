@@ -31,11 +31,11 @@ constexpr Zone kTitleZones[] = {
 void titleScreen() {
   drawTitleFrame();
   drawTitlePanels();
-  putLine(5, 22, BrightWhite, Red, kTitleName);
-  putLine(7, 22, Black, Red, kTitleSubject);
-  putLine(14, 22, BrightWhite, Red, kMakerBanner[0]);
+  con::put(5, 22, BrightWhite, Red, kTitleName);
+  con::put(7, 22, Black, Red, kTitleSubject);
+  con::put(14, 22, BrightWhite, Red, kMakerBanner[0]);
   for (int i = 1; i < 4; ++i)
-    putLine(15 + i, 22, Black, Red, kMakerBanner[static_cast<std::size_t>(i)]);
+    con::put(15 + i, 22, Black, Red, kMakerBanner[static_cast<std::size_t>(i)]);
   putText(22, 20, Black, White, kTitlePrompt);
 }
 
@@ -119,24 +119,24 @@ constexpr Zone kClosingZones[] = {{yOf(22), xOf(26), xOf(55)}};
 }  // namespace
 
 void writeMenu() {
-  putLine(6, 10, BrightWhite, Black, kMenuHeader);
+  con::put(6, 10, BrightWhite, Black, kMenuHeader);
   for (int i = 0; i < kMenuRows; ++i) {
     const std::string_view line = kMenuLines[static_cast<std::size_t>(i)];
     const int row = kMenuTop + i;
-    putLine(row, 10, White, Black, line);
-    putLine(row, 10, Red, Black, line.substr(0, 1));
-    putLine(row, kRightColumn, Red, Black, line.substr(kRightColumn - 10, 1));
+    con::put(row, 10, White, Black, line);
+    con::put(row, 10, Red, Black, line.substr(0, 1));
+    con::put(row, kRightColumn, Red, Black, line.substr(kRightColumn - 10, 1));
   }
-  putLine(20, 10, White, Black, std::string(kLineWidth, ' '));
+  con::put(20, 10, White, Black, std::string(kLineWidth, ' '));
 }
 
 void closingScreen() {
   drawTitleFrame();
   drawClosingBox();
-  putLine(6, 31, BrightWhite, Red, kClosingTitle);
+  con::put(6, 31, BrightWhite, Red, kClosingTitle);
   drawEndBanner();
-  putLine(18, 34, BrightWhite, Red, kMakerNotice);
-  putLine(22, 28, Black, White, kClosingPrompt);
+  con::put(18, 34, BrightWhite, Red, kMakerNotice);
+  con::put(22, 28, Black, White, kClosingPrompt);
   pointerSetUp(kClosingPointer);
   nextChoice(kClosingZones);
   mouseHide();

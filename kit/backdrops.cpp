@@ -43,9 +43,9 @@ void drawCommon(int background) {
     con::setColor(Black, White);
     con::printText(band);
   }
-  put(4, 37, BrightWhite, Black, "VELMORA");
-  put(5, 9, Black, White, dateText());
-  put(layout::kClockRow, layout::kClockColumn, Black, White, clockText);
+  con::put(4, 37, BrightWhite, Black, "VELMORA");
+  con::put(5, 9, Black, White, dateText());
+  con::put(layout::kClockRow, layout::kClockColumn, Black, White, clockText);
   drawBox(7, 9, 64, 16, BrightWhite, Black, Black, Black, 1, 0, 0);
 }
 
@@ -67,10 +67,10 @@ constexpr MenuOption kWithoutAdd[] = {
 void drawMenuScreenWith(std::span<const MenuOption> options) {
   drawCommon(White);
   drawBox(9, 22, 38, 12, Black, White, Black, Black, 1, 0, 0);
-  put(11, 22, Black, White, '\xC3' + std::string(36, '\xC4') + '\xB4');
+  con::put(11, 22, Black, White, '\xC3' + std::string(36, '\xC4') + '\xB4');
   for (const MenuOption& o : options) {
-    put(o.row, o.column, Black, White, o.text);
-    put(o.row, kOptionDashColumn, Red, White, "-");
+    con::put(o.row, o.column, Black, White, o.text);
+    con::put(o.row, kOptionDashColumn, Red, White, "-");
   }
 }
 
@@ -84,7 +84,7 @@ void drawMenuScreen(bool hasAdd) {
 
 void drawWorkScreen(int workBackground) {
   drawCommon(workBackground);
-  put(9, 9, BrightWhite, Black, '\xC3' + std::string(62, '\xC4') + '\xB4');
+  con::put(9, 9, BrightWhite, Black, '\xC3' + std::string(62, '\xC4') + '\xB4');
 }
 
 }  // namespace kit

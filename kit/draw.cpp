@@ -36,12 +36,6 @@ std::string repeat(char c, int n) {
 
 }  // namespace
 
-void put(int row, int column, int foreground, int background, std::string_view text) {
-  con::locate(row, column);
-  con::setColor(foreground, background);
-  con::printLine(text);
-}
-
 void drawBox(int top, int left, int width, int height, int foreground, int background,
              int shadowForeground, int shadowBackground, int frameKind, int shadow, int shade) {
   const Frame& f = frameKind == 2 ? kDouble : kSingle;
@@ -70,8 +64,9 @@ void clearWorkArea() {
   using namespace con::color;
   using namespace layout;
   const std::string blanks(kWorkWidth, ' ');
-  for (int row = kWorkTop; row <= kWorkBottom; ++row) put(row, kWorkLeft, White, Black, blanks);
-  put(kMessageRow, kWorkLeft, Black, White, blanks);
+  for (int row = kWorkTop; row <= kWorkBottom; ++row)
+    con::put(row, kWorkLeft, White, Black, blanks);
+  con::put(kMessageRow, kWorkLeft, Black, White, blanks);
 }
 
 std::string dateText() {

@@ -7,10 +7,6 @@
 
 namespace kit {
 
-// One write as every routine makes it: place, both colours, then the text with printLine. The
-// minute clock may run between any two writes, so nothing relies on an earlier place or colour.
-void put(int row, int column, int foreground, int background, std::string_view text);
-
 // height is the number of frame rows plus one: the last row is the row of the bottom shadow.
 // frameKind 2 gives a double-line frame; shadow 0 draws none; shade 1-4: 178, 177, 176, 219.
 void drawBox(int top, int left, int width, int height, int foreground, int background,

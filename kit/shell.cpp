@@ -25,7 +25,7 @@ void missingFileNotice() { notice("CURRENT FILE DOES NOT EXIST - HIT YOUR SPACE 
 
 void menuStart(const ProgramTexts& texts) {
   drawMenuScreen(texts.hasAdd);
-  put(10, texts.titleColumn, Red, White, texts.categoryTitle);
+  con::put(10, texts.titleColumn, Red, White, texts.categoryTitle);
   clockRoutine();
   con::everyMinute(clockRoutine);
 }
@@ -54,19 +54,19 @@ int centred(std::string_view text) {
 
 void folderInUseNotice() {
   drawWorkScreen(White);
-  put(layout::kTitleRow, centred(kFolderInUseTitle), Red, Black, kFolderInUseTitle);
+  con::put(layout::kTitleRow, centred(kFolderInUseTitle), Red, Black, kFolderInUseTitle);
   int row = layout::kWorkTop +
             (layout::kWorkBottom - layout::kWorkTop + 1 - std::size(kFolderInUseLines)) / 2;
   for (std::string_view line : kFolderInUseLines) {
-    if (!line.empty()) put(row, centred(line), BrightWhite, Black, line);
+    if (!line.empty()) con::put(row, centred(line), BrightWhite, Black, line);
     ++row;
   }
   const std::string bar = std::string(kFolderInUseBar);
   const int column = centred(bar);
-  put(kMessageRow, column - 2, blinking(Black), White,
-      "*" + std::string(bar.size() + 2, ' ') + "*");
-  put(kMessageRow, column, Red, White, bar);
-  put(kMessageRow, column + static_cast<int>(bar.find('-')), Black, White, "-");
+  con::put(kMessageRow, column - 2, blinking(Black), White,
+           "*" + std::string(bar.size() + 2, ' ') + "*");
+  con::put(kMessageRow, column, Red, White, bar);
+  con::put(kMessageRow, column + static_cast<int>(bar.find('-')), Black, White, "-");
   clockRoutine();
   con::everyMinute(clockRoutine);
   wrongKeyTune();
@@ -75,13 +75,13 @@ void folderInUseNotice() {
 }  // namespace
 
 void notice(std::string_view text, int column) {
-  put(kMessageRow, 15, blinking(Black), White,
-      "*                                                  *");
-  put(kMessageRow, column, Red, White, text);
-  put(kMessageRow, column + static_cast<int>(text.find('-')), Black, White, "-");
+  con::put(kMessageRow, 15, blinking(Black), White,
+           "*                                                  *");
+  con::put(kMessageRow, column, Red, White, text);
+  con::put(kMessageRow, column + static_cast<int>(text.find('-')), Black, White, "-");
   wrongKeyTune();
   con::waitKey();
-  put(kMessageRow, kWorkLeft, Black, White, std::string(kWorkWidth, ' '));
+  con::put(kMessageRow, kWorkLeft, Black, White, std::string(kWorkWidth, ' '));
 }
 
 void takeFolder(con::FolderUse use) {
@@ -99,7 +99,7 @@ void clockRoutine() {
   char text[16];
   std::snprintf(text, sizeof text, "%2d:%.2s %s", twelve, time.c_str() + 3,
                 hour < 12 ? "AM" : "PM");
-  put(layout::kClockRow, layout::kClockColumn, Black, White, text);
+  con::put(layout::kClockRow, layout::kClockColumn, Black, White, text);
   con::locate(row, column);
   // The colours go back too, so that typing under way is never echoed in the clock's colours.
   con::setColor(foreground, background);
@@ -116,8 +116,8 @@ void fatalReport(int code) {
   con::setColor(Yellow, Black);
   con::printText(" SAVE THIS NUMBER -");
   con::printText(" " + digits + " ");
-  put(2, 1, Yellow, Black, " NOTIFY KESTRAL        ");
-  put(2, 18, blinking(Red), Black, "<---- ");
+  con::put(2, 1, Yellow, Black, " NOTIFY KESTRAL        ");
+  con::put(2, 18, blinking(Red), Black, "<---- ");
   wrongKeyTune();  // the same seven tones
   con::endProgram(1, "SAVE THIS NUMBER - " + digits + "\nNOTIFY KESTRAL");
 }

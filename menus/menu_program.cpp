@@ -34,7 +34,7 @@ void menuStart(const MenuProgram& menu) {
   std::vector<kit::MenuOption> lines;
   for (const Choice& c : menu.choices) lines.push_back(c.option);
   kit::drawMenuScreenWith(lines);
-  kit::put(10, menu.titleColumn, Red, White, menu.title);
+  con::put(10, menu.titleColumn, Red, White, menu.title);
   kit::clockRoutine();
   con::everyMinute(kit::clockRoutine);
 }

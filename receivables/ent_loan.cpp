@@ -3,6 +3,7 @@
 #include <string>
 
 #include "forms/entry_session.hpp"
+#include "kit/console/console.hpp"
 #include "kit/draw.hpp"
 #include "receivables/receivable_form.hpp"
 #include "receivables/receivables_texts.hpp"
@@ -14,11 +15,11 @@ namespace {
 // The heading row is blanked before the title bar: the work screen's shading ends there.
 void startForm() {
   kit::clearWorkArea();
-  forms::put(8, 10, 7, 0, std::string(62, ' '));
+  con::put(8, 10, 7, 0, std::string(62, ' '));
 }
 
 // The message row is blanked before each record, so the note box stands on a clean bar.
-void blankMessageRow() { forms::put(22, 10, 0, 7, std::string(62, ' ')); }
+void blankMessageRow() { con::put(22, 10, 0, 7, std::string(62, ' ')); }
 
 constexpr forms::EntryProgram kEntry{
     .form = kForm,

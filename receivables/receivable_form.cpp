@@ -33,29 +33,29 @@ std::string readTypedLine(const Field& field) {
 
 Value readHolder(const Form&, const Field& field, Pass pass, const Values&) {
   const std::string before = pass == Pass::First ? std::string(field.templ) : spaces(kHolderWidth);
-  forms::put(field.row, field.valueColumn, kValueFg, kFieldBg, before);
+  con::put(field.row, field.valueColumn, kValueFg, kFieldBg, before);
   for (;;) {
     const std::string answer = con::upperCase(readTypedLine(field));
     if (answer == "I" || answer == "C") {
       const std::string value(answer == "I" ? kIndividual : kCompany);
-      forms::put(field.row, field.valueColumn, kValueFg, kFieldBg, value);
+      con::put(field.row, field.valueColumn, kValueFg, kFieldBg, value);
       return value;
     }
     kit::wrongKeyTune();
-    forms::put(field.row, field.valueColumn, kValueFg, kFieldBg, spaces(kHolderWidth));
+    con::put(field.row, field.valueColumn, kValueFg, kFieldBg, spaces(kHolderWidth));
     if (pass == Pass::First)
-      forms::put(field.row, field.valueColumn, kValueFg, kFieldBg, field.templ);
+      con::put(field.row, field.valueColumn, kValueFg, kFieldBg, field.templ);
   }
 }
 
 void showHolder(const Field& field, Value& value) {
-  forms::put(field.row, field.valueColumn, kValueFg, kFieldBg, spaces(kHolderWidth));
-  forms::put(field.row, field.valueColumn, kValueFg, kFieldBg, std::get<std::string>(value));
+  con::put(field.row, field.valueColumn, kValueFg, kFieldBg, spaces(kHolderWidth));
+  con::put(field.row, field.valueColumn, kValueFg, kFieldBg, std::get<std::string>(value));
 }
 
 void showCountText(const Field& field, double count) {
-  forms::put(field.row, field.valueColumn, kValueFg, kFieldBg,
-             kit::formatNumber(field.custom->printTemplate, count));
+  con::put(field.row, field.valueColumn, kValueFg, kFieldBg,
+           kit::formatNumber(field.custom->printTemplate, count));
 }
 
 // A count too large for 16 bits is asked again rather than stored wrong or ending the program; the
@@ -63,7 +63,7 @@ void showCountText(const Field& field, double count) {
 Value readCount(const Form&, const Field& field, Pass pass, const Values&) {
   const std::string before = pass == Pass::First ? std::string(field.templ) : spaces(kCountWidth);
   for (;;) {
-    forms::put(field.row, field.valueColumn, kValueFg, kFieldBg, before);
+    con::put(field.row, field.valueColumn, kValueFg, kFieldBg, before);
     const std::string typed = readTypedLine(field);
     const double count = forms::leadingNumber(forms::filterChars(typed, "0123456789"));
     if (count <= kLargestCount) {
@@ -71,13 +71,13 @@ Value readCount(const Form&, const Field& field, Pass pass, const Values&) {
       return count;
     }
     kit::wrongKeyTune();
-    forms::put(field.row, field.valueColumn, kValueFg, kFieldBg,
-               spaces(std::max(typed.size(), kCountWidth)));
+    con::put(field.row, field.valueColumn, kValueFg, kFieldBg,
+             spaces(std::max(typed.size(), kCountWidth)));
   }
 }
 
 void showCount(const Field& field, Value& value) {
-  forms::put(field.row, field.valueColumn, kValueFg, kFieldBg, spaces(kCountWidth));
+  con::put(field.row, field.valueColumn, kValueFg, kFieldBg, spaces(kCountWidth));
   showCountText(field, std::get<double>(value));
 }
 
@@ -107,7 +107,7 @@ void whitenHolderEquals() {
   const Field& holder = kFields[kHolder];
   for (std::size_t i = 0; i < holder.label.size(); ++i) {
     if (holder.label[i] == '=') {
-      forms::put(holder.row, holder.labelColumn + static_cast<int>(i), kValueFg, kFieldBg, "=");
+      con::put(holder.row, holder.labelColumn + static_cast<int>(i), kValueFg, kFieldBg, "=");
     }
   }
 }

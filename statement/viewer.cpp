@@ -29,7 +29,6 @@ namespace statement {
 namespace {
 
 using namespace con::color;
-using kit::put;
 using kit::layout::kMessageRow;
 using kit::layout::kWorkLeft;
 using kit::layout::kWorkWidth;
@@ -143,8 +142,8 @@ class Viewer {
     con::everyMinute(kit::clockRoutine);
     // A large folder takes a moment to read: the screen says so meanwhile, and a key pressed before
     // the statement is there is kept for it.
-    put(kMessageRow, kWorkLeft, Black, White, std::string(kWorkWidth, ' '));
-    put(kMessageRow, kWorkLeft + 2, Black, White, "READING THE DATA FILES ...");
+    con::put(kMessageRow, kWorkLeft, Black, White, std::string(kWorkWidth, ' '));
+    con::put(kMessageRow, kWorkLeft + 2, Black, White, "READING THE DATA FILES ...");
     std::string early = con::readKey();
     build(kScreen, kit::dateText(), lines_);
     for (;;) {
@@ -195,16 +194,17 @@ class Viewer {
     const int pages = std::max(1, (lines_.size() + kRows - 1) / kRows);
     const int page = std::min(pages, top_ / kRows + (top_ % kRows == 0 ? 1 : 2));
     std::string where = std::to_string(page) + "/" + std::to_string(pages) + " ";
-    put(kMessageRow, kWorkLeft + kWorkWidth - static_cast<int>(where.size()), Black, White, where);
+    con::put(kMessageRow, kWorkLeft + kWorkWidth - static_cast<int>(where.size()), Black, White,
+             where);
   }
 
   void drawPage() {
     for (int r = 0; r < kRows; ++r) {
       const int i = top_ + r;
       if (i < lines_.size()) {
-        put(kTop + r, kWorkLeft, colourOf(lines_.style(i)), Black, lines_.text(i));
+        con::put(kTop + r, kWorkLeft, colourOf(lines_.style(i)), Black, lines_.text(i));
       } else {
-        put(kTop + r, kWorkLeft, White, Black, std::string(kWorkWidth, ' '));
+        con::put(kTop + r, kWorkLeft, White, Black, std::string(kWorkWidth, ' '));
       }
     }
     drawBar();
@@ -212,8 +212,9 @@ class Viewer {
 
   // P: the paper statement into STATEMENT.TXT, and where it went (or why it did not).
   void print() {
-    put(kMessageRow, kWorkLeft, Black, White, std::string(kWorkWidth, ' '));
-    put(kMessageRow, kWorkLeft + 2, Black, White, "WRITING " + std::string(kTextFile) + " ...");
+    con::put(kMessageRow, kWorkLeft, Black, White, std::string(kWorkWidth, ' '));
+    con::put(kMessageRow, kWorkLeft + 2, Black, White,
+             "WRITING " + std::string(kTextFile) + " ...");
     const std::string failure = writeTextFile(kit::dateText());
     std::error_code ec;
     const std::string folder = forScreen(std::filesystem::current_path(ec).string());
@@ -227,14 +228,14 @@ class Viewer {
     }
     int row = kTop + 1;
     for (const std::string& m : message)
-      put(row++, kWorkLeft + 2, failure.empty() ? White : Yellow, Black, m);
+      con::put(row++, kWorkLeft + 2, failure.empty() ? White : Yellow, Black, m);
     for (std::size_t i = 0; i < folder.size() && row <= kit::layout::kWorkBottom;
          i += kWorkWidth - 4) {
-      put(row++, kWorkLeft + 2, BrightWhite, Black, folder.substr(i, kWorkWidth - 4));
+      con::put(row++, kWorkLeft + 2, BrightWhite, Black, folder.substr(i, kWorkWidth - 4));
     }
     std::string bar = "  HIT ANY KEY TO GO BACK TO THE STATEMENT";
     bar.resize(kWorkWidth, ' ');
-    put(kMessageRow, kWorkLeft, Black, White, bar);
+    con::put(kMessageRow, kWorkLeft, Black, White, bar);
     if (failure.empty()) {
       kit::promptTone();
     } else {

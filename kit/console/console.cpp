@@ -195,6 +195,12 @@ void printLine(std::string_view text) {
   }
 }
 
+void put(int row, int column, int foreground, int background, std::string_view text) {
+  locate(row, column);
+  setColor(foreground, background);
+  printLine(text);
+}
+
 int cursorRow() {
   runMinuteIfDue();
   return g_state.row;

@@ -105,6 +105,9 @@ void locate(int row, int column);
 void setColor(int foreground, int background);
 void printText(std::string_view text);
 void printLine(std::string_view text);
+// One write as every drawing routine makes it: place, both colours, then the text with printLine.
+// The minute clock may run between any two writes, so nothing relies on an earlier place or colour.
+void put(int row, int column, int foreground, int background, std::string_view text);
 int cursorRow();
 int cursorColumn();
 const Screen& screen();
