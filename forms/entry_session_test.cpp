@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "forms/session_programs.hpp"
+#include "tests/session_programs.hpp"
 
 namespace forms::test_programs {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "forms/session_programs.hpp"
+#include "tests/session_programs.hpp"
 
 namespace forms::test_programs {
 namespace {
