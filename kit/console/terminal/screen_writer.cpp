@@ -13,6 +13,11 @@
 
 namespace con::term {
 
+// A render, in order: the cells that differ from what the terminal shows (diff); those written row
+// by row, or colour by colour where that is shorter (writeChanges); what the terminal shows then
+// (noteShown); the cursor (placeCursor). Each cursor move, pen change and run of blanks is
+// weighed in bytes against the other ways the terminal's options allow.
+
 namespace {
 
 constexpr std::array<std::uint32_t, 16> kIbmRgb = {
@@ -161,38 +166,43 @@ bool ScreenWriter::blankFits(int bg) const {
          pen_.bg == (options_.colors == ColorMode::TrueColor ? bg : 40 + ansiOf(bg));
 }
 
+// Whether the pen is sent whole after a reset (SGR 0) rather than as its changes: when the
+// terminal's pen is not known, and on terminals without colour when an attribute turns off, as
+// they may lack the codes that turn one off (a VT100 has none).
+bool ScreenWriter::penResets(const Pen& want) const {
+  if (!penKnown_) return true;
+  const bool turnsOff =
+      (pen_.blink && !want.blink) || (pen_.bold && !want.bold) || (pen_.reverse && !want.reverse);
+  return options_.colors == ColorMode::Monochrome && turnsOff;
+}
+
+// A colour of the pen as an SGR parameter: its number, or its RGB value after `rgbPrefix`.
+void ScreenWriter::appendColour(std::string& params, const char* rgbPrefix, int colour) const {
+  if (!params.empty()) params += ';';
+  if (options_.colors == ColorMode::TrueColor) {
+    appendRgb(params, rgbPrefix, colour);
+  } else {
+    appendNumber(params, colour);
+  }
+}
+
+// One SGR sequence with what differs from the terminal's pen; after a reset every attribute is
+// off and no colour is set, so only what the new pen has is sent.
 void ScreenWriter::emitPen(const Pen& want, std::string& out) {
   if (penKnown_ && pen_ == want) return;
+  const bool reset = penResets(want);
+  const Pen from = reset ? Pen{} : pen_;
   std::string p;
   auto add = [&p](const char* s) {
     if (!p.empty()) p += ';';
     p += s;
   };
-  // Terminals without colour may lack the codes that turn one attribute off (a VT100 has none):
-  // there the pen is reset and built again.
-  const bool turnsOff =
-      (pen_.blink && !want.blink) || (pen_.bold && !want.bold) || (pen_.reverse && !want.reverse);
-  const bool reset = !penKnown_ || (options_.colors == ColorMode::Monochrome && turnsOff);
   if (reset) add("0");
-  if (reset ? want.blink : pen_.blink != want.blink) add(want.blink ? "5" : "25");
-  if (reset ? want.bold : pen_.bold != want.bold) add(want.bold ? "1" : "22");
-  if (reset ? want.reverse : pen_.reverse != want.reverse) add(want.reverse ? "7" : "27");
-  if (want.fg >= 0 && (reset || pen_.fg != want.fg)) {
-    if (!p.empty()) p += ';';
-    if (options_.colors == ColorMode::TrueColor) {
-      appendRgb(p, "38;2;", want.fg);
-    } else {
-      appendNumber(p, want.fg);
-    }
-  }
-  if (want.bg >= 0 && (reset || pen_.bg != want.bg)) {
-    if (!p.empty()) p += ';';
-    if (options_.colors == ColorMode::TrueColor) {
-      appendRgb(p, "48;2;", want.bg);
-    } else {
-      appendNumber(p, want.bg);
-    }
-  }
+  if (from.blink != want.blink) add(want.blink ? "5" : "25");
+  if (from.bold != want.bold) add(want.bold ? "1" : "22");
+  if (from.reverse != want.reverse) add(want.reverse ? "7" : "27");
+  if (want.fg >= 0 && from.fg != want.fg) appendColour(p, "38;2;", want.fg);
+  if (want.bg >= 0 && from.bg != want.bg) appendColour(p, "48;2;", want.bg);
   out += "\x1b[";
   out += p;
   out += 'm';
@@ -219,105 +229,147 @@ void ScreenWriter::setBackground(int bg, std::string& out) {
   penColours_.bg = static_cast<std::uint8_t>(bg);
 }
 
-// The bytes of the shortest way from the cursor to row, col: an absolute address (CUP), or a
-// horizontal step (CR, backspaces, CUF, CUB, CHA, CR and CUF) and a vertical one (line feeds,
-// CUD, CUU, VPA) together. A pending wrap is cleared by a carriage return first.
+// The shortest way from the cursor to row, col: an absolute address (CUP), or a horizontal step
+// (CR, backspaces, CUF, CUB, CHA, CR and CUF) and a vertical one (line feeds, CUD, CUU, VPA)
+// together; the address where both cost the same. A pending wrap is cleared by a carriage return
+// first.
 namespace {
 
-struct MoveCost {
-  int bytes;
-  int vertical;    // which vertical step; see ScreenWriter::moveTo
-  int horizontal;  // which horizontal step
+// One step of the cursor along its row or its column, and its bytes.
+enum class StepKind {
+  None,
+  Forward,     // CUF
+  Back,        // CUB
+  Backspaces,  // a byte a column
+  FromStart,   // CR, then CUF to the column
+  Column,      // CHA
+  LineFeeds,   // a byte a row; output processing is off, so a line feed keeps the column
+  Down,        // CUD
+  Up,          // CUU
+  Row,         // VPA
 };
+struct Step {
+  StepKind kind;
+  int bytes;
+};
+
+// From column `from` to column `to`. Going back, on a tie the order of the tries decides: the
+// backspaces, a carriage return and a step forward, the step back, the column's address.
+Step stepToColumn(int from, int to, bool columnAddress) {
+  const int dc = to - from;
+  if (dc == 0) return {StepKind::None, 0};
+  if (dc > 0) {
+    if (columnAddress && csiBytes(to) < csiBytes(dc)) return {StepKind::Column, csiBytes(to)};
+    return {StepKind::Forward, csiBytes(dc)};
+  }
+  // A way the terminal lacks (backspaces past a few, the column's address) is given a cost above
+  // the step back's, so that it is never the least.
+  const int back = csiBytes(-dc);
+  const int fromStart = to == 1 ? 1 : 1 + csiBytes(to - 1);
+  const int backspaces = -dc <= kMostBackspaces ? -dc : back + 1;
+  const int address = columnAddress ? csiBytes(to) : back + 1;
+  const int least = std::min({back, fromStart, backspaces, address});
+  if (backspaces == least) return {StepKind::Backspaces, least};
+  if (fromStart == least) return {StepKind::FromStart, least};
+  if (back == least) return {StepKind::Back, least};
+  return {StepKind::Column, least};
+}
+
+// From row `from` to row `to`; the row's address only where it is shorter than the step.
+Step stepToRow(int from, int to, bool rowAddress) {
+  const int dr = to - from;
+  if (dr == 0) return {StepKind::None, 0};
+  const int relative = csiBytes(std::abs(dr));
+  const bool feeds = dr > 0 && dr <= kMostLineFeeds && dr <= relative;
+  const int cost = feeds ? dr : relative;
+  if (rowAddress && csiBytes(to) < cost) return {StepKind::Row, csiBytes(to)};
+  if (feeds) return {StepKind::LineFeeds, dr};
+  return {dr > 0 ? StepKind::Down : StepKind::Up, relative};
+}
+
+// The bytes of a step from column or row `from` to `to`.
+void appendStep(std::string& out, const Step& step, int from, int to) {
+  switch (step.kind) {
+    case StepKind::None:
+      break;
+    case StepKind::Forward:
+      appendCsi(out, to - from, 'C');
+      break;
+    case StepKind::Back:
+      appendCsi(out, from - to, 'D');
+      break;
+    case StepKind::Backspaces:
+      out.append(static_cast<std::size_t>(from - to), '\b');
+      break;
+    case StepKind::FromStart:
+      out += '\r';
+      if (to > 1) appendCsi(out, to - 1, 'C');
+      break;
+    case StepKind::Column:
+      appendCsi(out, to, 'G');
+      break;
+    case StepKind::LineFeeds:
+      out.append(static_cast<std::size_t>(to - from), '\n');
+      break;
+    case StepKind::Down:
+      appendCsi(out, to - from, 'B');
+      break;
+    case StepKind::Up:
+      appendCsi(out, from - to, 'A');
+      break;
+    case StepKind::Row:
+      appendCsi(out, to, 'd');
+      break;
+  }
+}
 
 }  // namespace
 
+bool ScreenWriter::cursorAt(int row, int col) const {
+  return cursor_.row == row && cursor_.col == col && !cursor_.wrapPending;
+}
+
+// Only an absolute address where the terminal's own is not ANSI, or the cursor is not known.
+bool ScreenWriter::addressOnly() const { return options_.cursorAddress || !cursor_.known(); }
+
+void ScreenWriter::appendAddress(int row, int col, std::string& out) const {
+  if (options_.cursorAddress) {
+    out += options_.cursorAddress(row, col);
+  } else {
+    appendCup(out, row, col);
+  }
+}
+
 int ScreenWriter::moveBytes(int row, int col) const {
-  if (cursor_.row == row && cursor_.col == col && !cursor_.wrapPending) return 0;
-  int best = options_.cursorAddress ? static_cast<int>(options_.cursorAddress(row, col).size())
-                                    : cupBytes(row, col);
-  if (options_.cursorAddress || !cursor_.known()) return best;
+  if (cursorAt(row, col)) return 0;
+  const int address = options_.cursorAddress
+                          ? static_cast<int>(options_.cursorAddress(row, col).size())
+                          : cupBytes(row, col);
+  if (addressOnly()) return address;
   const int fromCol = cursor_.wrapPending ? 1 : cursor_.col;
-  const int prefix = cursor_.wrapPending ? 1 : 0;
-  const int dr = row - cursor_.row;
-  int v = 0;
-  if (dr > 0) {
-    v = csiBytes(dr);
-    if (dr <= kMostLineFeeds) v = std::min(v, dr);
-  } else if (dr < 0) {
-    v = csiBytes(-dr);
-  }
-  if (dr != 0 && options_.rowAddress) v = std::min(v, csiBytes(row));
-  const int dc = col - fromCol;
-  int h = 0;
-  if (dc > 0) {
-    h = csiBytes(dc);
-  } else if (dc < 0) {
-    h = std::min(csiBytes(-dc), col == 1 ? 1 : 1 + csiBytes(col - 1));
-    if (-dc <= kMostBackspaces) h = std::min(h, -dc);
-  }
-  if (dc != 0 && options_.columnAddress) h = std::min(h, csiBytes(col));
-  return std::min(best, prefix + v + h);
+  const int steps = (cursor_.wrapPending ? 1 : 0) +
+                    stepToColumn(fromCol, col, options_.columnAddress).bytes +
+                    stepToRow(cursor_.row, row, options_.rowAddress).bytes;
+  return std::min(address, steps);
 }
 
 void ScreenWriter::moveTo(int row, int col, std::string& out) {
-  if (cursor_.row == row && cursor_.col == col && !cursor_.wrapPending) return;
-  const int best = moveBytes(row, col);
-  const bool absolute =
-      options_.cursorAddress || !cursor_.known() ||
-      best == (options_.cursorAddress ? static_cast<int>(options_.cursorAddress(row, col).size())
-                                      : cupBytes(row, col));
-  if (absolute) {
-    if (options_.cursorAddress) {
-      out += options_.cursorAddress(row, col);
-    } else {
-      appendCup(out, row, col);
-    }
+  if (cursorAt(row, col)) return;
+  if (addressOnly()) {
+    appendAddress(row, col, out);
     cursor_ = Cursor{row, col, false};
     return;
   }
-  int fromCol = cursor_.col;
-  if (cursor_.wrapPending) {
-    out += '\r';
-    fromCol = 1;
-  }
-  const int dc = col - fromCol;
-  if (dc > 0) {
-    if (options_.columnAddress && csiBytes(col) < csiBytes(dc)) {
-      appendCsi(out, col, 'G');
-    } else {
-      appendCsi(out, dc, 'C');
-    }
-  } else if (dc < 0) {
-    const int back = csiBytes(-dc);
-    const int fromStart = col == 1 ? 1 : 1 + csiBytes(col - 1);
-    const int spaces = -dc <= kMostBackspaces ? -dc : back + 1;
-    const int address = options_.columnAddress ? csiBytes(col) : back + 1;
-    const int least = std::min({back, fromStart, spaces, address});
-    if (spaces == least) {
-      out.append(static_cast<std::size_t>(-dc), '\b');
-    } else if (fromStart == least) {
-      out += '\r';
-      if (col > 1) appendCsi(out, col - 1, 'C');
-    } else if (back == least) {
-      appendCsi(out, -dc, 'D');
-    } else {
-      appendCsi(out, col, 'G');
-    }
-  }
-  const int dr = row - cursor_.row;
-  if (dr != 0) {
-    int steps = std::abs(dr);
-    int rel = csiBytes(steps);
-    bool feeds = dr > 0 && dr <= kMostLineFeeds && dr <= rel;
-    int cost = feeds ? dr : rel;
-    if (options_.rowAddress && csiBytes(row) < cost) {
-      appendCsi(out, row, 'd');
-    } else if (feeds) {
-      out.append(static_cast<std::size_t>(dr), '\n');
-    } else {
-      appendCsi(out, steps, dr > 0 ? 'B' : 'A');
-    }
+  const int fromCol = cursor_.wrapPending ? 1 : cursor_.col;
+  const Step toColumn = stepToColumn(fromCol, col, options_.columnAddress);
+  const Step toRow = stepToRow(cursor_.row, row, options_.rowAddress);
+  const int steps = (cursor_.wrapPending ? 1 : 0) + toColumn.bytes + toRow.bytes;
+  if (cupBytes(row, col) <= steps) {
+    appendCup(out, row, col);
+  } else {
+    if (cursor_.wrapPending) out += '\r';
+    appendStep(out, toColumn, fromCol, col);
+    appendStep(out, toRow, cursor_.row, row);
   }
   cursor_ = Cursor{row, col, false};
 }
@@ -573,39 +625,55 @@ int ScreenWriter::rowPassColourChanges(const Screen& screen) const {
   return changes;
 }
 
+// Each changed glyph goes with its colours; a blank needs only its background and goes with the
+// group of that background that has the most glyphs (or one of its own where none has it).
 int ScreenWriter::groupByColour(const Screen& screen) {
-  // Each changed glyph goes with its colours; a blank needs only its background and goes with
-  // the group of that background that has the most cells (or one of its own where none has it).
   groups_.clear();
   groupRows_.clear();
-  std::vector<int> count;
-  auto groupOf = [&](const Colours& k) {
-    for (std::size_t i = 0; i < groups_.size(); ++i) {
-      if (groups_[i] == k) return static_cast<int>(i);
-    }
-    groups_.push_back(k);
-    groupRows_.push_back(0);
-    count.push_back(0);
-    return static_cast<int>(groups_.size() - 1);
-  };
+  groupSizes_.clear();
+  groupGlyphs(screen);
+  groupBlanks(screen);
+  return static_cast<int>(groups_.size());
+}
+
+int ScreenWriter::groupOf(const Colours& colours) {
+  for (std::size_t i = 0; i < groups_.size(); ++i) {
+    if (groups_[i] == colours) return static_cast<int>(i);
+  }
+  groups_.push_back(colours);
+  groupRows_.push_back(0);
+  groupSizes_.push_back(0);
+  return static_cast<int>(groups_.size() - 1);
+}
+
+void ScreenWriter::joinGroup(int r, int c, int group) {
+  group_[r][c] = static_cast<std::uint16_t>(group + 1);
+  groupRows_[static_cast<std::size_t>(group)] |= 1u << r;
+}
+
+void ScreenWriter::groupGlyphs(const Screen& screen) {
   int last = -1;
   for (int r = 0; r < rows(); ++r) {
     for (int c = rowFirst_[r]; c <= rowLast_[r]; ++c) {
       const Cell& cell = screen[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
       if (todo_[r][c] == 0 || isBlank(cell)) continue;
+      // Glyphs come in runs of one colour: the last cell's group is the likely one.
       const Colours k = coloursOf(cell);
-      const int g = last >= 0 && groups_[static_cast<std::size_t>(last)] == k ? last : groupOf(k);
-      last = g;
-      ++count[static_cast<std::size_t>(g)];
-      group_[r][c] = static_cast<std::uint16_t>(g + 1);
-      groupRows_[static_cast<std::size_t>(g)] |= 1u << r;
+      if (last < 0 || !(groups_[static_cast<std::size_t>(last)] == k)) last = groupOf(k);
+      ++groupSizes_[static_cast<std::size_t>(last)];
+      joinGroup(r, c, last);
     }
   }
+}
+
+void ScreenWriter::groupBlanks(const Screen& screen) {
   std::array<int, 8> blankGroup;
   blankGroup.fill(-1);
   for (std::size_t g = 0; g < groups_.size(); ++g) {
     int& b = blankGroup[groups_[g].bg];
-    if (b < 0 || count[g] > count[static_cast<std::size_t>(b)]) b = static_cast<int>(g);
+    if (b < 0 || groupSizes_[g] > groupSizes_[static_cast<std::size_t>(b)]) {
+      b = static_cast<int>(g);
+    }
   }
   for (int r = 0; r < rows(); ++r) {
     for (int c = rowFirst_[r]; c <= rowLast_[r]; ++c) {
@@ -613,11 +681,9 @@ int ScreenWriter::groupByColour(const Screen& screen) {
       if (todo_[r][c] == 0 || !isBlank(cell)) continue;
       int& g = blankGroup[static_cast<std::size_t>(cell.bg & 7)];
       if (g < 0) g = groupOf(Colours{color::White, static_cast<std::uint8_t>(cell.bg & 7), false});
-      group_[r][c] = static_cast<std::uint16_t>(g + 1);
-      groupRows_[static_cast<std::size_t>(g)] |= 1u << r;
+      joinGroup(r, c, g);
     }
   }
-  return static_cast<int>(groups_.size());
 }
 
 // Writes the changed cells colour by colour: each colour set once, the cursor moved between its
@@ -643,73 +709,88 @@ void ScreenWriter::restore(const State& s) {
 void ScreenWriter::render(const Screen& screen, int cursorRow, int cursorCol, bool cursorVisible,
                           std::string& out) {
   if (!valid_) fullClear(screen, out);
-  const int changed = diff(screen);
-  if (changed > 0) {
-    // The pass by colour sends at least one colour change per group of colours, and its moves are
-    // no shorter than row by row: it can only win where the rows change colours more often than
-    // there are groups. Only then are both tried, and the shorter sent.
-    bool both = false;
-    int groups = 0;
-    if (const int changes = rowPassColourChanges(screen); changes > 1) {
-      groups = groupByColour(screen);
-      both = changes > groups;
-    }
-    if (!both) {
-      for (int r = 0; r < rows(); ++r) passRow(screen, r, 0, out);
-    } else {
-      const State before = state();
-      std::uint8_t todo[kRows][kCols];
-      std::memcpy(todo, todo_, sizeof todo);
-      rowsOut_.clear();
-      for (int r = 0; r < rows(); ++r) passRow(screen, r, 0, rowsOut_);
-      const State afterRows = state();
-      std::uint8_t todoAfterRows[kRows][kCols];
-      std::memcpy(todoAfterRows, todo_, sizeof todo);
-      restore(before);
-      std::memcpy(todo_, todo, sizeof todo);
-      coloursOut_.clear();
-      passByColour(screen, groups, coloursOut_);
-      if (coloursOut_.size() < rowsOut_.size()) {
-        out += coloursOut_;
-      } else {
-        restore(afterRows);
-        std::memcpy(todo_, todoAfterRows, sizeof todo);
-        out += rowsOut_;
-      }
-    }
-    // What the terminal shows now: every changed cell written, but a last cell left alone.
-    for (int r = 0; r < rows(); ++r) {
-      const Row& want = screen[static_cast<std::size_t>(r)];
-      bool settled = true;
-      for (int c = rowFirst_[r]; c <= rowLast_[r]; ++c) {
-        if (todo_[r][c] == 0) {
-          shown_[r][c] = lookOf(want[static_cast<std::size_t>(c)]);
-        } else {
-          settled = false;
-        }
-      }
-      settled_[r] = settled;
-    }
+  if (diff(screen) > 0) {
+    writeChanges(screen, out);
+    noteShown(screen);
   }
   for (int r = 0; r < rows(); ++r) {
     if (settled_[r]) drawn_[static_cast<std::size_t>(r)] = screen[static_cast<std::size_t>(r)];
   }
+  placeCursor(screen, cursorRow, cursorCol, cursorVisible, out);
+}
 
-  if (cursorVisible) {
-    const int row = std::clamp(cursorRow, 1, rows());
-    const int col = std::clamp(cursorCol, 1, kCols);
-    moveTo(row, col, out);
-    // A visible cursor is where the user types, and typing echoes in the colours already there
-    // (a field's template): taking them now keeps each typed character to its own bytes.
-    const Cell& under =
-        screen[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)];
-    setPen(coloursOf(under), isSolid(under.ch), out);
-    if (cursorShown_ != 1) out += options_.showCursor;
-    cursorShown_ = 1;
+// The pass by colour sends at least one colour change per group of colours, and its moves are no
+// shorter than row by row: it can only win where the rows change colours more often than there
+// are groups. Only then are both tried, and the shorter sent.
+void ScreenWriter::writeChanges(const Screen& screen, std::string& out) {
+  if (const int changes = rowPassColourChanges(screen); changes > 1) {
+    if (const int groups = groupByColour(screen); changes > groups) {
+      writeShorterPass(screen, groups, out);
+      return;
+    }
+  }
+  passRows(screen, out);
+}
+
+void ScreenWriter::passRows(const Screen& screen, std::string& out) {
+  for (int r = 0; r < rows(); ++r) passRow(screen, r, 0, out);
+}
+
+// Both passes start from the same state; the one kept leaves the writer as it left it.
+void ScreenWriter::writeShorterPass(const Screen& screen, int groups, std::string& out) {
+  const State before = state();
+  std::uint8_t todo[kRows][kCols];
+  std::memcpy(todo, todo_, sizeof todo);
+  rowsOut_.clear();
+  passRows(screen, rowsOut_);
+  const State afterRows = state();
+  std::uint8_t todoAfterRows[kRows][kCols];
+  std::memcpy(todoAfterRows, todo_, sizeof todo);
+  restore(before);
+  std::memcpy(todo_, todo, sizeof todo);
+  coloursOut_.clear();
+  passByColour(screen, groups, coloursOut_);
+  if (coloursOut_.size() < rowsOut_.size()) {
+    out += coloursOut_;
   } else {
+    restore(afterRows);
+    std::memcpy(todo_, todoAfterRows, sizeof todo);
+    out += rowsOut_;
+  }
+}
+
+// What the terminal shows now: every changed cell written, but a last cell left alone.
+void ScreenWriter::noteShown(const Screen& screen) {
+  for (int r = 0; r < rows(); ++r) {
+    const Row& want = screen[static_cast<std::size_t>(r)];
+    bool settled = true;
+    for (int c = rowFirst_[r]; c <= rowLast_[r]; ++c) {
+      if (todo_[r][c] == 0) {
+        shown_[r][c] = lookOf(want[static_cast<std::size_t>(c)]);
+      } else {
+        settled = false;
+      }
+    }
+    settled_[r] = settled;
+  }
+}
+
+void ScreenWriter::placeCursor(const Screen& screen, int cursorRow, int cursorCol, bool visible,
+                               std::string& out) {
+  if (!visible) {
     if (cursorShown_ != 0) out += options_.hideCursor;
     cursorShown_ = 0;
+    return;
   }
+  const int row = std::clamp(cursorRow, 1, rows());
+  const int col = std::clamp(cursorCol, 1, kCols);
+  moveTo(row, col, out);
+  // A visible cursor is where the user types, and typing echoes in the colours already there
+  // (a field's template): taking them now keeps each typed character to its own bytes.
+  const Cell& under = screen[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)];
+  setPen(coloursOf(under), isSolid(under.ch), out);
+  if (cursorShown_ != 1) out += options_.showCursor;
+  cursorShown_ = 1;
 }
 
 }  // namespace con::term

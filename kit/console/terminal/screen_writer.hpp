@@ -145,10 +145,17 @@ class ScreenWriter {
   // Whether a cell is drawn as a blank of its background.
   bool drawnBlank(const Cell& cell) const;
   bool blankFits(int bg) const;
+  // Makes the terminal's pen this one: one SGR sequence of what changes.
   void emitPen(const Pen& want, std::string& out);
+  bool penResets(const Pen& want) const;
+  void appendColour(std::string& params, const char* rgbPrefix, int colour) const;
   void fullClear(const Screen& screen, std::string& out);
   void setPen(const Colours& colours, bool solid, std::string& out);
   void setBackground(int bg, std::string& out);
+  bool cursorAt(int row, int col) const;
+  bool addressOnly() const;
+  void appendAddress(int row, int col, std::string& out) const;
+  // What moveTo would send, in bytes.
   int moveBytes(int row, int col) const;
   void moveTo(int row, int col, std::string& out);
   void put(int r, int c, const Cell& cell, std::string& out);
@@ -162,6 +169,11 @@ class ScreenWriter {
   int rowPassColourChanges(const Screen& screen) const;
   // Puts each changed cell in the group of the colours it is written with; returns the groups.
   int groupByColour(const Screen& screen);
+  // The group of these colours, a new one where there is none.
+  int groupOf(const Colours& colours);
+  void joinGroup(int r, int c, int group);
+  void groupGlyphs(const Screen& screen);
+  void groupBlanks(const Screen& screen);
   // The pending cells of a row that are in group `group` (0: all of them), written left to right.
   void passRow(const Screen& screen, int r, int group, std::string& out);
   bool pending(int r, int c, int group) const {
@@ -170,6 +182,14 @@ class ScreenWriter {
   int eraseBlanks(const Row& want, int r, int c, int group, std::string& out);
   void rewriteBefore(const Row& want, int r, int c, std::string& out);
   void passByColour(const Screen& screen, int groups, std::string& out);
+  // The changed cells, row by row or colour by colour.
+  void writeChanges(const Screen& screen, std::string& out);
+  void passRows(const Screen& screen, std::string& out);
+  void writeShorterPass(const Screen& screen, int groups, std::string& out);
+  // Takes the written cells as what the terminal shows.
+  void noteShown(const Screen& screen);
+  void placeCursor(const Screen& screen, int cursorRow, int cursorCol, bool visible,
+                   std::string& out);
   State state() const { return {cursor_, pen_, penColours_, penKnown_, lineDrawingOn_}; }
   void restore(const State& s);
 
@@ -187,6 +207,7 @@ class ScreenWriter {
   int rowLast_[kRows]{};
   std::vector<Colours> groups_;
   std::vector<std::uint32_t> groupRows_;  // per group, a bit for each row it has cells in
+  std::vector<int> groupSizes_;           // per group, how many glyphs it has
   std::string rowsOut_, coloursOut_;      // the two passes' bytes, kept for their capacity
   bool valid_ = false;
   int windowRows_ = kRows;
