@@ -48,6 +48,19 @@ void WriteRecords(benchmark::State& state) {
 }
 BENCHMARK(WriteRecords);
 
+// Number texts as files hold them: written here, by older systems (a D exponent, a bare point),
+// and damaged.
+void NumberValue(benchmark::State& state) {
+  const std::string_view texts[] = {"12500.75", "-8431.2", "0",   "1.797693134862315E+308",
+                                    ".5",       "1.5D+03", "+42", "9.999999999999999E+22",
+                                    "12,50",    "1E",      "-.",  "123456789012345678"};
+  for (auto _ : state) {
+    for (std::string_view t : texts) benchmark::DoNotOptimize(kit::numberValue(t));
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long long>(std::size(texts)));
+}
+BENCHMARK(NumberValue);
+
 void ReadRecords(benchmark::State& state) {
   Scratch scratch;
   const int n = 10000;

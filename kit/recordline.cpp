@@ -235,30 +235,58 @@ bool bareItem(int file, int line, std::string& s) {
   return true;
 }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Where the run of digits from i ends.
+std::size_t skipDigits(std::string_view s, std::size_t i) {
+  while (i < s.size() && isDigit(s[i])) ++i;
+  return i;
+}
+
+// Past the sign at i, where there is one.
+std::size_t skipSign(std::string_view s, std::size_t i) {
+  return i < s.size() && (s[i] == '-' || s[i] == '+') ? i + 1 : i;
+}
+
+// Where the sign, digits and one point that begin s end; nullopt when they hold no digit.
+std::optional<std::size_t> significandEnd(std::string_view s) {
+  const std::size_t whole = skipSign(s, 0);
+  std::size_t i = skipDigits(s, whole);
+  bool digits = i > whole;
+  if (i < s.size() && s[i] == '.') {
+    const std::size_t fraction = i + 1;
+    i = skipDigits(s, fraction);
+    digits = digits || i > fraction;
+  }
+  if (!digits) return std::nullopt;
+  return i;
+}
+
+// Older systems wrote the exponent with D.
+bool isExponentMark(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+
+// Where the exponent at `from` ends: `from` itself where there is none, nullopt where its mark has
+// no digits after it.
+std::optional<std::size_t> exponentEnd(std::string_view s, std::size_t from) {
+  if (from >= s.size() || !isExponentMark(s[from])) return from;
+  const std::size_t digits = skipSign(s, from + 1);
+  const std::size_t end = skipDigits(s, digits);
+  if (end == digits) return std::nullopt;
+  return end;
+}
+
 // Number text as written here or by older systems: sign, digits, one point, an exponent with E or
 // D. Empty or anything else is no number; out is then 0, or infinite for a number beyond the
 // doubles.
 bool parseNumber(std::string_view text, double& out) {
   out = 0;
+  const auto significand = significandEnd(text);
+  if (!significand) return false;
+  const auto end = exponentEnd(text, *significand);
+  if (!end || *end != text.size()) return false;
+  // from_chars takes neither a D exponent nor a leading '+'.
   std::string s(text);
-  std::size_t i = 0;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
-  bool digits = false;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, digits = true;
-  if (i < s.size() && s[i] == '.') {
-    ++i;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, digits = true;
-  }
-  if (!digits) return false;
-  if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
-    s[i] = 'E';
-    ++i;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
-    bool expDigits = false;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, expDigits = true;
-    if (!expDigits) return false;
-  }
-  if (i != s.size()) return false;
+  if (*end != *significand) s[*significand] = 'E';
   const char* begin = s.data() + (s[0] == '+' ? 1 : 0);
   auto result = std::from_chars(begin, s.data() + s.size(), out);
   if (result.ec == std::errc::result_out_of_range) out = HUGE_VAL;

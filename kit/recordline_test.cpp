@@ -245,6 +245,10 @@ TEST_F(RecordFileTest, DamagedItemsAreConsoleErrors) {
       {"\"a\"b,\r\n", 0, con::err::TypeMismatch},
       {"40000\r\n", 2, con::err::Overflow},
       {"1E999\r\n", 1, con::err::TypeMismatch},
+      // An exponent's mark without its digits; a sign and a point without a digit.
+      {"1E,3\r\n", 1, con::err::TypeMismatch},
+      {"1D+\r\n", 1, con::err::TypeMismatch},
+      {"-.\r\n", 1, con::err::TypeMismatch},
       // A quotation mark in an unquoted text: it could never be written back inside quotation
       // marks.
       {"AB\"C,\"\"\r\n", 0, con::err::TypeMismatch},

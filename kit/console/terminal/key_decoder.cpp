@@ -212,6 +212,67 @@ std::optional<Input> mousePress(int button, int col, int row) {
   return in;
 }
 
+// Where a run of the bytes `in` accepts, from `from`, ends: at the first other byte, the end of the
+// bytes so far, or kMaxSequence.
+std::size_t skipWithin(std::string_view b, std::size_t from, bool (*in)(unsigned char)) {
+  std::size_t j = from;
+  while (j < b.size() && j < KeyDecoder::kMaxSequence && in(static_cast<unsigned char>(b[j]))) ++j;
+  return j;
+}
+
+// Parameters that begin with '<', '=', '>' or '?' are private to the terminal: answers and mouse
+// reports, never the keys of the xterm forms.
+bool hasPrivateMark(std::string_view params) {
+  return !params.empty() &&
+         (params[0] == '<' || params[0] == '=' || params[0] == '>' || params[0] == '?');
+}
+
+// '?' and digits only: the keyboard protocol's answer ("CSI ? flags u") has these parameters.
+bool isFlagsAnswer(std::string_view params) {
+  return params == "?" || (params.size() > 1 && params[0] == '?' &&
+                           params.find_first_not_of("0123456789", 1) == std::string_view::npos);
+}
+
+// The key a control sequence without private parameters or intermediates names, by its final byte
+// and its parameters as numbers.
+std::optional<Input> csiKey(const std::vector<int>& n, char final) {
+  switch (final) {
+    case '~':
+    case '$':
+    case '^':
+    case '@':
+      if (final == '~' && n.size() == 3 && n[0] == 27 && n[2] >= 0 && n[2] <= 0x10FFFF)
+        return modifiedKey(n[2], n[1]);  // xterm's modifyOtherKeys
+      if (auto k = tildeKey(n[0])) return keyInput(*k);
+      return std::nullopt;
+    case 'u':  // a key in the "CSI code ; modifiers u" form
+      if (n[0] >= 0 && n[0] <= 0x10FFFF) return modifiedKey(n[0], n.size() > 1 ? n[1] : 1);
+      return std::nullopt;
+    case 'Z':
+      return keyInput(key::ShiftTab);
+    default:
+      if (auto k = letterKey(final)) return keyInput(*k);
+      return std::nullopt;
+  }
+}
+
+// What a whole control sequence gives: a key, a mouse press, the keyboard protocol's answer, or
+// nothing (the terminal's other answers and the paste marks are swallowed).
+std::optional<Input> sequenceInput(std::string_view params, char final, bool intermediates) {
+  if (isFlagsAnswer(params)) {
+    if (final == 'u' && !intermediates) return Input{Input::Kind::KeyboardProtocol, {}, {}};
+    return std::nullopt;
+  }
+  if (!params.empty() && params[0] == '<') {  // SGR mouse report: Esc [ < b ; x ; y M (press)
+    if (final != 'M' || intermediates) return std::nullopt;
+    auto n = numbers(params.substr(1));
+    if (n.size() == 3) return mousePress(n[0], n[1], n[2]);
+    return std::nullopt;
+  }
+  if (hasPrivateMark(params) || intermediates) return std::nullopt;
+  return csiKey(numbers(params), final);
+}
+
 }  // namespace
 
 void KeyDecoder::addSequence(std::string sequence, std::string k) {
@@ -359,110 +420,80 @@ KeyDecoder::Step KeyDecoder::parseEscape(std::string_view b, bool timedOut) cons
   unsigned char c = static_cast<unsigned char>(b[1]);
   if (c == '[') return parseCsi(b, timedOut);
   if (c == 'O') return parseSs3(b, timedOut);
-  if (c == 0x1B) {
-    // Esc Esc [ ... is a key with Alt (rxvt); otherwise two presses of Esc.
-    if (b.size() == 2) return timedOut ? Step{1, keyInput(key::Esc)} : Step{};
-    // Esc, then one of the terminal's answers: no key comes with Alt that way.
-    if (b.size() >= 4 && b[2] == '[' && b[3] == '?') return {1, keyInput(key::Esc)};
-    if (b[2] == '[' || b[2] == 'O') {
-      Step s = parseEscape(b.substr(1), timedOut);
-      if (s.length == 0) return s;
-      ++s.length;
-      return s;
-    }
-    return {1, keyInput(key::Esc)};
-  }
-  if (c >= 0x80) {  // Alt with a character beyond ASCII: a key without a DOS code
-    if (narrow_) return {2, keyInput(key::Unnamed)};
-    Step s = parseUtf8(b.substr(1), timedOut);
-    if (s.length == 0) return s;
-    return {s.length + 1, keyInput(key::Unnamed)};
-  }
+  if (c == 0x1B) return parseEscEscape(b, timedOut);
+  if (c >= 0x80) return parseAltBeyondAscii(b, timedOut);
   return {2, altKey(c)};
 }
 
+// Esc Esc [ ... is a key with Alt (rxvt); otherwise two presses of Esc.
+KeyDecoder::Step KeyDecoder::parseEscEscape(std::string_view b, bool timedOut) const {
+  if (b.size() == 2) return timedOut ? Step{1, keyInput(key::Esc)} : Step{};
+  // Esc, then one of the terminal's answers: no key comes with Alt that way.
+  if (b.size() >= 4 && b[2] == '[' && b[3] == '?') return {1, keyInput(key::Esc)};
+  if (b[2] != '[' && b[2] != 'O') return {1, keyInput(key::Esc)};
+  Step s = parseEscape(b.substr(1), timedOut);
+  if (s.length == 0) return s;
+  ++s.length;
+  return s;
+}
+
+// Alt with a character beyond ASCII: a key without a DOS code.
+KeyDecoder::Step KeyDecoder::parseAltBeyondAscii(std::string_view b, bool timedOut) const {
+  if (narrow_) return {2, keyInput(key::Unnamed)};
+  Step s = parseUtf8(b.substr(1), timedOut);
+  if (s.length == 0) return s;
+  return {s.length + 1, keyInput(key::Unnamed)};
+}
+
+// Bytes that may be the start of a sequence: more are waited for, unless none will come.
+KeyDecoder::Step KeyDecoder::incomplete(std::string_view b, bool timedOut) {
+  return timedOut ? Step{b.size(), std::nullopt} : Step{};
+}
+
 KeyDecoder::Step KeyDecoder::parseCsi(std::string_view b, bool timedOut) const {
-  auto incomplete = [&]() -> Step { return timedOut ? Step{b.size(), std::nullopt} : Step{}; };
-  if (b.size() == 2) return incomplete();
+  if (b.size() == 2) return incomplete(b, timedOut);
+  if (b[2] == '[') return parseLinuxFunctionKey(b, timedOut);
+  if (b[2] == 'M') return parseX10Mouse(b, timedOut);
+  return parseControlSequence(b, timedOut);
+}
 
-  if (b[2] == '[') {  // Linux console F1-F5: Esc [ [ A..E
-    if (b.size() == 3) return incomplete();
-    unsigned char c = static_cast<unsigned char>(b[3]);
-    if (c >= 'A' && c <= 'E') return {4, keyInput(key::F(c - 'A' + 1))};
-    if (isFinal(c)) return {4, keyInput(key::Unnamed)};
-    return {3, std::nullopt};
-  }
+// The Linux console's F1-F5: Esc [ [ A..E.
+KeyDecoder::Step KeyDecoder::parseLinuxFunctionKey(std::string_view b, bool timedOut) {
+  if (b.size() == 3) return incomplete(b, timedOut);
+  unsigned char c = static_cast<unsigned char>(b[3]);
+  if (c >= 'A' && c <= 'E') return {4, keyInput(key::F(c - 'A' + 1))};
+  if (isFinal(c)) return {4, keyInput(key::Unnamed)};
+  return {3, std::nullopt};
+}
 
-  if (b[2] == 'M') {  // the original mouse report: Esc [ M and three bytes
-    if (b.size() < 6) return incomplete();
-    int button = static_cast<unsigned char>(b[3]) - 32;
-    int col = static_cast<unsigned char>(b[4]) - 32;
-    int row = static_cast<unsigned char>(b[5]) - 32;
-    return {6, mousePress(button, col, row)};
-  }
+// The original mouse report: Esc [ M and three bytes, each 32 more than its number.
+KeyDecoder::Step KeyDecoder::parseX10Mouse(std::string_view b, bool timedOut) {
+  if (b.size() < 6) return incomplete(b, timedOut);
+  int button = static_cast<unsigned char>(b[3]) - 32;
+  int col = static_cast<unsigned char>(b[4]) - 32;
+  int row = static_cast<unsigned char>(b[5]) - 32;
+  return {6, mousePress(button, col, row)};
+}
 
-  // Parameters, intermediates, final byte. A sequence that reaches kMaxSequence bytes is cut there,
-  // at the same byte whether it arrived whole or in pieces, and its rest swallowed.
-  std::size_t j = 2;
-  while (j < b.size() && j < kMaxSequence && isParam(static_cast<unsigned char>(b[j]))) ++j;
-  std::size_t paramEnd = j;
-  std::string_view params = b.substr(2, paramEnd - 2);
-  bool privateParams = !params.empty() && (params[0] == '<' || params[0] == '=' ||
-                                           params[0] == '>' || params[0] == '?');
+// Parameters, intermediates, final byte. A sequence that reaches kMaxSequence bytes is cut there,
+// at the same byte whether it arrived whole or in pieces, and its rest swallowed.
+KeyDecoder::Step KeyDecoder::parseControlSequence(std::string_view b, bool timedOut) {
+  std::size_t j = skipWithin(b, 2, isParam);
+  const std::size_t paramEnd = j;
+  const std::string_view params = b.substr(2, paramEnd - 2);
+  const bool privateParams = hasPrivateMark(params);
   if (j >= kMaxSequence)
     return {j, std::nullopt, privateParams ? Rest::CsiPrivateParams : Rest::CsiParams};
-  char final = 0;
-  if (j < b.size() && b[j] == '$' && !privateParams) {
-    final = '$';  // rxvt's shifted keys end in '$'
-  } else {
-    while (j < b.size() && j < kMaxSequence && isIntermediate(static_cast<unsigned char>(b[j])))
-      ++j;
+  // rxvt's shifted keys end in '$', which elsewhere is an intermediate.
+  const bool rxvtShifted = j < b.size() && b[j] == '$' && !privateParams;
+  if (!rxvtShifted) {
+    j = skipWithin(b, j, isIntermediate);
     if (j >= kMaxSequence) return {j, std::nullopt, Rest::CsiIntermediates};
-    if (j >= b.size()) return incomplete();
-    unsigned char c = static_cast<unsigned char>(b[j]);
-    if (!isFinal(c)) return {j, std::nullopt};  // broken off: swallowed up to the stray byte
-    final = static_cast<char>(c);
+    if (j >= b.size()) return incomplete(b, timedOut);
+    // Broken off: swallowed up to the stray byte.
+    if (!isFinal(static_cast<unsigned char>(b[j]))) return {j, std::nullopt};
   }
-  Step step{j + 1, std::nullopt};
-  bool intermediates = j > paramEnd;
-
-  if (params == "?" || (params.size() > 1 && params[0] == '?' &&
-                        params.find_first_not_of("0123456789", 1) == std::string_view::npos)) {
-    // The keyboard protocol's answer: "CSI ? flags u".
-    if (final == 'u' && !intermediates) step.input = Input{Input::Kind::KeyboardProtocol, {}, {}};
-    return step;
-  }
-  if (!params.empty() && params[0] == '<') {  // SGR mouse report: Esc [ < b ; x ; y M (press)
-    if (final == 'M' && !intermediates) {
-      auto n = numbers(params.substr(1));
-      if (n.size() == 3) step.input = mousePress(n[0], n[1], n[2]);
-    }
-    return step;
-  }
-  if (privateParams || intermediates) return step;
-
-  auto n = numbers(params);
-  switch (final) {
-    case '~':
-    case '$':
-    case '^':
-    case '@':
-      if (final == '~' && n.size() == 3 && n[0] == 27 && n[2] >= 0 && n[2] <= 0x10FFFF) {
-        step.input = modifiedKey(n[2], n[1]);  // xterm's modifyOtherKeys
-      } else if (auto k = tildeKey(n[0])) {
-        step.input = keyInput(*k);
-      }
-      return step;
-    case 'u':  // a key in the "CSI code ; modifiers u" form
-      if (n[0] >= 0 && n[0] <= 0x10FFFF) step.input = modifiedKey(n[0], n.size() > 1 ? n[1] : 1);
-      return step;
-    case 'Z':
-      step.input = keyInput(key::ShiftTab);
-      return step;
-    default:
-      if (auto k = letterKey(final)) step.input = keyInput(*k);
-      return step;
-  }
+  return {j + 1, sequenceInput(params, b[j], j > paramEnd)};
 }
 
 KeyDecoder::Step KeyDecoder::parseSs3(std::string_view b, bool timedOut) const {

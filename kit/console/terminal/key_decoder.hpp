@@ -100,7 +100,13 @@ class KeyDecoder {
   void decode(bool timedOut);
   Step parse(std::string_view b, bool timedOut) const;
   Step parseEscape(std::string_view b, bool timedOut) const;
+  Step parseEscEscape(std::string_view b, bool timedOut) const;
+  Step parseAltBeyondAscii(std::string_view b, bool timedOut) const;
   Step parseCsi(std::string_view b, bool timedOut) const;
+  static Step incomplete(std::string_view b, bool timedOut);
+  static Step parseLinuxFunctionKey(std::string_view b, bool timedOut);
+  static Step parseX10Mouse(std::string_view b, bool timedOut);
+  static Step parseControlSequence(std::string_view b, bool timedOut);
   Step parseSs3(std::string_view b, bool timedOut) const;
   Step parseUtf8(std::string_view b, bool timedOut) const;
   std::optional<Step> matchTable(std::string_view b, bool timedOut) const;

@@ -128,6 +128,7 @@ TEST(KeyDecoder, KeySequencesOfTheCommonTerminalsBecomeDosKeys) {
       {"rxvt shift+up", "\x1b[a", "00 48"},
       {"rxvt ctrl+left", "\x1bOd", "00 4B"},
       {"rxvt alt+down", "\x1b\x1b[B", "00 50"},
+      {"rxvt alt+up, SS3 form", "\x1b\x1bOA", "00 48"},
       // Linux console
       {"linux F1", "\x1b[[A", "00 3B"},
       {"linux F5", "\x1b[[E", "00 3F"},
@@ -221,6 +222,7 @@ TEST(KeyDecoder, AltKeysAndFunctionKeysWithoutADosCodeAreKeys) {
        "A",
        "00 1E"},
       {"alt+x, then a key", "\x1bxy", "00 2D | 79"},
+      {"Esc, then alt+x", "\x1b\x1bx", "1B | 00 2D"},
       {"alt+q and alt+m", "\x1bq\x1bm", "00 10 | 00 32"},
       {"alt+1 and alt+0",
        "\x1b"
