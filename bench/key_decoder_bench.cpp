@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "terminal/key_decoder.hpp"
+#include "kit/console/terminal/key_decoder.hpp"
 
 namespace {
 

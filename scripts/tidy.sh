@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the root .clang-tidy over the programs' own code (tests, benchmarks and fuzz
-# targets aside) and fails on any finding that scripts/tidy-known.txt does not list. That list holds
-# the long functions found when the check came in, each to be split when next worked on; a function
-# that grows past the threshold, or any other finding, fails the test command.
+# targets aside) and fails on any finding: a function grown past the complexity threshold fails the
+# test command like any other.
 #   scripts/tidy.sh BUILD_DIR     a build configured with CMAKE_EXPORT_COMPILE_COMMANDS=ON
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -11,20 +10,13 @@ build="${1:?usage: scripts/tidy.sh BUILD_DIR}"
 cd "$here"
 git ls-files '*.cpp' | grep -Ev '(_test|_bench|_fuzz|_demo)\.cpp$|^(tests|bench|fuzz)/' |
   xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet 2>/dev/null >"$build/tidy.log" || true
-# A finding as a key that survives edits elsewhere in its file: the file, the check and, for a long
-# function, its name.
-keys() {
-  grep -E '^/.*:[0-9]+:[0-9]+: (warning|error): ' "$build/tidy.log" |
-    sed -E "s|^$here/||; s|^([^:]+):[0-9]+:[0-9]+: [a-z]+: (.*) \[([a-z-]+).*\]$|\1 \3 \2|;
-            s|^([^ ]+ readability-function-cognitive-complexity) function '([^']+)'.*|\1 \2|" | sort -u
-}
-new="$(keys | grep -vxF -f <(grep -v '^#' scripts/tidy-known.txt) || true)"
-if [ -n "$new" ]; then
-  echo "$new"
+found="$(grep -E '^/.*:[0-9]+:[0-9]+: (warning|error): ' "$build/tidy.log" | sed "s|^$here/||" | sort -u || true)"
+if [ -n "$found" ]; then
+  echo "$found"
   echo "clang-tidy found the above (full text in $build/tidy.log): mend them" >&2
   exit 1
 fi
-echo "clang-tidy: nothing new"
+echo "clang-tidy: no finding"
 
 # The console's inner headers (its state and the terminal back end) are its own: the programs reach
 # the terminal only through console.hpp and port.hpp. The narrow glyph table is plain data the
