@@ -17,7 +17,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
 using e2e::Demo;
 using e2e::Launch;
 using e2e::PtySession;
