@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <memory>
 
 #include "tests/e2e/program_test.hpp"
 #include "tests/e2e/pty_session.hpp"
@@ -30,7 +31,31 @@ mode_t modeOf(const fs::path& p) {
   return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
-class SafeFilesEndToEnd : public e2e::ProgramTest {};
+class SafeFilesEndToEnd : public e2e::ProgramTest {
+ protected:
+  // From the menu, key (A or C) into the entry, the new note typed and confirmed with F.
+  static void typeTheNewNoteAndFinish(e2e::PtySession& s, const char* key) {
+    expectText(s, "ANY OTHER CURRENTLY DUE NOTE");
+    s.send(key);
+    expectText(s, "NAME OF CREDITOR:");
+    s.send(kTyped);
+    expectText(s, "F = FINISHED HERE");
+    s.send("f");
+  }
+  // The program started under a file-size limit of `bytes` (ulimit -f), which it inherits; this
+  // process has its own limit back at once. Null when the limit could not be set.
+  static std::unique_ptr<e2e::PtySession> startUnderFileSizeLimit(const e2e::Launch& launch,
+                                                                  rlim_t bytes) {
+    rlimit was{};
+    getrlimit(RLIMIT_FSIZE, &was);
+    rlimit small = was;
+    small.rlim_cur = bytes;
+    if (setrlimit(RLIMIT_FSIZE, &small) != 0) return nullptr;
+    auto s = std::make_unique<e2e::PtySession>(launch);
+    setrlimit(RLIMIT_FSIZE, &was);
+    return s;
+  }
+};
 
 // A over a file of records: the old bytes stay whole as OTHRNOTE.BAK from before the first new
 // note is written; killed straight after that note, the data file holds it and the backup the
@@ -61,12 +86,7 @@ TEST_F(SafeFilesEndToEnd, NewFilesAreTheUsersAloneAndTheRewriteKeepsTheMode) {
   const mode_t umaskWas = ::umask(0);  // inherited by the program
   e2e::PtySession s(launch(CREDITORS));
   ::umask(umaskWas);
-  expectText(s, "ANY OTHER CURRENTLY DUE NOTE");
-  s.send("a");
-  expectText(s, "NAME OF CREDITOR:");
-  s.send(kTyped);
-  expectText(s, "F = FINISHED HERE");
-  s.send("f");
+  typeTheNewNoteAndFinish(s, "a");
   expectText(s, "A  - ENTER INFORMATION");
   EXPECT_EQ(file("OTHRNOTE.DAT"), kNewLine);
   EXPECT_EQ(modeOf(at("OTHRNOTE.DAT")), 0600u);
@@ -90,19 +110,10 @@ TEST_F(SafeFilesEndToEnd, NewFilesAreTheUsersAloneAndTheRewriteKeepsTheMode) {
 TEST_F(SafeFilesEndToEnd, ARecordThatCouldNotBeWrittenIsGivenBackOnStandardError) {
   e2e::Launch l = launch(CREDITORS);
   l.ignoredSignals = {SIGXFSZ};
-  rlimit was{};
-  getrlimit(RLIMIT_FSIZE, &was);
-  rlimit small = was;
-  small.rlim_cur = 40;  // inherited by the program
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  e2e::PtySession s(l);
-  setrlimit(RLIMIT_FSIZE, &was);
-  expectText(s, "ANY OTHER CURRENTLY DUE NOTE");
-  s.send("a");
-  expectText(s, "NAME OF CREDITOR:");
-  s.send(kTyped);
-  expectText(s, "F = FINISHED HERE");
-  s.send("f");
+  const auto session = startUnderFileSizeLimit(l, 40);
+  ASSERT_TRUE(session) << "the file-size limit could not be set";
+  e2e::PtySession& s = *session;
+  typeTheNewNoteAndFinish(s, "a");
   auto exit = s.waitExit();
   ASSERT_TRUE(exit);
   EXPECT_TRUE(exit->exited && exit->code != 0) << exit->describe();
@@ -122,19 +133,11 @@ TEST_F(SafeFilesEndToEnd, ARecordThatCouldNotBeWrittenIsGivenBackOnStandardError
 // error and the terminal given back.
 TEST_F(SafeFilesEndToEnd, AFileSizeLimitMidRecordIsAFileErrorAndLeavesNoTornRecord) {
   write("OTHRNOTE.DAT", kOld);
-  rlimit was{};
-  getrlimit(RLIMIT_FSIZE, &was);
-  rlimit small = was;
-  small.rlim_cur = kOld.size() + 30;  // inside the new note's line; inherited by the program
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  e2e::PtySession s(launch(CREDITORS));
-  setrlimit(RLIMIT_FSIZE, &was);
-  expectText(s, "ANY OTHER CURRENTLY DUE NOTE");
-  s.send("c");
-  expectText(s, "NAME OF CREDITOR:");
-  s.send(kTyped);
-  expectText(s, "F = FINISHED HERE");
-  s.send("f");
+  // The limit falls inside the new note's line.
+  const auto session = startUnderFileSizeLimit(launch(CREDITORS), kOld.size() + 30);
+  ASSERT_TRUE(session) << "the file-size limit could not be set";
+  e2e::PtySession& s = *session;
+  typeTheNewNoteAndFinish(s, "c");
   auto exit = s.waitExit();
   ASSERT_TRUE(exit);
   EXPECT_TRUE(exit->exited && exit->code == 1) << exit->describe();
