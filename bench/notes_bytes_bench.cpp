@@ -10,7 +10,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 
 #include "bench/counting_port.hpp"
@@ -43,19 +42,14 @@ int main() {
     const std::vector<std::size_t> bytes = bench::presentsWhileTyping(
         mode, typed, [] { notes::enterNotes(notes::kCreditorNotes, "ENT"); });
     // The first present draws the whole form; each later one follows one typed character.
-    std::size_t most = 0, total = 0;
-    for (std::size_t i = 1; i < bytes.size(); ++i) {
-      most = std::max(most, bytes[i]);
-      total += bytes[i];
-    }
-    const std::size_t keys = bytes.size() - 1;
+    const std::vector<std::size_t> each(bytes.begin() + 1, bytes.end());
     std::printf(
         "%s: first screen %zu bytes; %zu characters typed, %.2f bytes each on average, at most "
         "%zu\n",
-        mode == con::term::ColorMode::TrueColor ? "24-bit colour" : "16 colours", bytes[0], keys,
-        keys ? double(total) / double(keys) : 0.0, most);
-    bench::printEach(std::vector<std::size_t>(bytes.begin() + 1, bytes.end()));
-    within = within && most <= 8;
+        mode == con::term::ColorMode::TrueColor ? "24-bit colour" : "16 colours", bytes[0],
+        each.size(), mean(each), largest(each));
+    bench::printEach(each);
+    within = within && largest(each) <= 8;
   }
 
   // The real program: each character typed into the name field, the bytes until the output is
