@@ -34,40 +34,12 @@ void printBytes(const char* what, const std::vector<std::size_t>& bytes) {
 
 // The entry on a scripted console: presents while script is typed, until the script runs out.
 std::vector<std::size_t> scriptedPresents(con::term::ColorMode mode, const std::string& script) {
-  auto owned = std::make_unique<bench::CountingPort>(mode);
-  bench::CountingPort* port = owned.get();
-  con::install(std::move(owned));
-  port->keys(script);
-  try {
-    chattels::enterStatement();
-  } catch (const con::ScriptEnd&) {
-  }
-  std::vector<std::size_t> bytes = port->bytes;
-  con::uninstall();
-  return bytes;
+  return bench::presentsWhileTyping(mode, script, [] { chattels::enterStatement(); });
 }
 
 // The last n presents: one per key of a script's tail.
 std::vector<std::size_t> lastOnes(const std::vector<std::size_t>& bytes, std::size_t n) {
   return std::vector<std::size_t>(bytes.end() - static_cast<std::ptrdiff_t>(n), bytes.end());
-}
-
-// Sends text one character at a time; the bytes until the output is quiet after each.
-bool typeInto(e2e::PtySession& s, int row, int col, const std::string& text,
-              std::vector<std::size_t>& bytes) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    bench::clearOfTheMinuteTurn();
-    const std::size_t mark = s.mark();
-    s.send(std::string(1, text[i]));
-    const std::string shown = text.substr(0, i + 1);
-    if (!s.waitFor([&](const e2e::VirtualScreen& v) {
-          return v.text(row, col, static_cast<int>(shown.size())) == shown;
-        }))
-      return false;
-    s.settle(30ms);
-    bytes.push_back(s.outputSince(mark).size());
-  }
-  return true;
 }
 
 }  // namespace
@@ -95,7 +67,7 @@ int main() {
   e2e::PtySession& s = *session;
   std::printf("chattels in a pseudo-terminal (TERM=xterm-256color):\n");
   std::vector<std::size_t> amount, description;
-  if (!typeInto(s, 10, 61, kAmount, amount)) return 2;
+  if (!bench::typeInto(s, 10, 61, kAmount, amount)) return 2;
   printBytes("category amount", amount);
   s.send(std::string(6, '\r'));
   if (!s.waitForText("T = TO CONTINUE")) return 2;
@@ -107,7 +79,7 @@ int main() {
   s.settle(100ms);
   std::printf("  T, category screen to other-items screen: %zu bytes\n",
               s.outputSince(mark).size());
-  if (!typeInto(s, 12, 15, kDescription, description)) return 2;
+  if (!bench::typeInto(s, 12, 15, kDescription, description)) return 2;
   printBytes("item description", description);
   within = within && largest(amount) <= 1 && largest(description) <= 1;
   return within ? 0 : 1;

@@ -23,16 +23,9 @@ namespace fs = std::filesystem;
 
 // The bytes of a menu's first screen on a scripted console.
 std::size_t firstScreen(con::term::ColorMode mode, const menus::MenuProgram& menu) {
-  auto owned = std::make_unique<bench::CountingPort>(mode);
-  bench::CountingPort* port = owned.get();
-  con::install(std::move(owned));
-  try {
-    menus::runMenu(menu);
-  } catch (const con::ScriptEnd&) {
-  }
-  const std::size_t bytes = port->bytes.empty() ? 0 : port->bytes.front();
-  con::uninstall();
-  return bytes;
+  const std::vector<std::size_t> bytes =
+      bench::presentsWhileTyping(mode, "", [&] { menus::runMenu(menu); });
+  return bytes.empty() ? 0 : bytes.front();
 }
 
 // Sends key and counts the bytes until the screen shows text and the output is quiet; 0 when it

@@ -10,7 +10,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 
 #include "bench/counting_port.hpp"
@@ -21,7 +20,6 @@
 
 namespace {
 
-using bench::CountingPort;
 using bench::largest;
 using bench::mean;
 
@@ -40,32 +38,18 @@ int main() {
   const std::string typed = "FIRST NATIONAL CREDIT UNION";
   bool within = true;
   for (auto mode : {con::term::ColorMode::Indexed16, con::term::ColorMode::TrueColor}) {
-    auto owned = std::make_unique<CountingPort>(mode);
-    CountingPort* port = owned.get();
-    con::install(std::move(owned));
-    port->keys(typed);  // the script ends while the name is still being typed
-    try {
-      notes::enterNotes(notes::kCreditorNotes, "ENT");
-    } catch (const con::ScriptEnd&) {
-    }
-    const std::vector<std::size_t> bytes = port->bytes;
-    con::uninstall();
+    // The script ends while the name is still being typed.
+    const std::vector<std::size_t> bytes = bench::presentsWhileTyping(
+        mode, typed, [] { notes::enterNotes(notes::kCreditorNotes, "ENT"); });
     // The first present draws the whole form; each later one follows one typed character.
-    std::size_t most = 0, total = 0;
-    for (std::size_t i = 1; i < bytes.size(); ++i) {
-      most = std::max(most, bytes[i]);
-      total += bytes[i];
-    }
-    const std::size_t keys = bytes.size() - 1;
+    const std::vector<std::size_t> each(bytes.begin() + 1, bytes.end());
     std::printf(
         "%s: first screen %zu bytes; %zu characters typed, %.2f bytes each on average, at most "
         "%zu\n",
-        mode == con::term::ColorMode::TrueColor ? "24-bit colour" : "16 colours", bytes[0], keys,
-        keys ? double(total) / double(keys) : 0.0, most);
-    std::printf("  per character:");
-    for (std::size_t i = 1; i < bytes.size(); ++i) std::printf(" %zu", bytes[i]);
-    std::printf("\n");
-    within = within && most <= 8;
+        mode == con::term::ColorMode::TrueColor ? "24-bit colour" : "16 colours", bytes[0],
+        each.size(), mean(each), largest(each));
+    bench::printEach(each);
+    within = within && largest(each) <= 8;
   }
 
   // The real program: each character typed into the name field, the bytes until the output is
@@ -75,25 +59,12 @@ int main() {
     if (!session) return 2;
     e2e::PtySession& s = *session;
     std::vector<std::size_t> bytes;
-    for (std::size_t i = 0; i < typed.size(); ++i) {
-      bench::clearOfTheMinuteTurn();
-      const std::size_t mark = s.mark();
-      s.send(std::string(1, typed[i]));
-      const std::string shown = typed.substr(0, i + 1);
-      if (!s.waitFor([&](const e2e::VirtualScreen& v) {
-            return v.text(10, 30, static_cast<int>(shown.size())) == shown;
-          }))
-        return 2;
-      s.settle(std::chrono::milliseconds(30));
-      bytes.push_back(s.outputSince(mark).size());
-    }
+    if (!bench::typeInto(s, 10, 30, typed, bytes)) return 2;
     std::printf(
         "creditors in a pseudo-terminal (TERM=xterm-256color): %.2f bytes per character on "
         "average, at most %zu\n",
         mean(bytes), largest(bytes));
-    std::printf("  per character:");
-    for (std::size_t b : bytes) std::printf(" %zu", b);
-    std::printf("\n");
+    bench::printEach(bytes);
     within = within && largest(bytes) <= 8;
   }
   // The review: the space bar carries a note over and shows the next one.

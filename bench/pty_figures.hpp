@@ -1,5 +1,6 @@
 // For the byte benchmarks of the built programs: a program in a pseudo-terminal taken from its menu
-// to a screen, and the bytes a review sends to show each next record.
+// to a screen, the bytes each character typed into a field brings, and the bytes a review sends to
+// show each next record.
 #pragma once
 
 #include <chrono>
@@ -40,6 +41,25 @@ inline std::unique_ptr<e2e::PtySession> programAt(const char* path,
   if (!s->waitForText(text)) return nullptr;
   s->settle(std::chrono::milliseconds(100));
   return s;
+}
+
+// Sends text one character at a time into the field at row, col; appends to bytes the bytes until
+// the output is quiet after each. False when a character never shows.
+inline bool typeInto(e2e::PtySession& s, int row, int col, const std::string& text,
+                     std::vector<std::size_t>& bytes) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    clearOfTheMinuteTurn();
+    const std::size_t mark = s.mark();
+    s.send(std::string(1, text[i]));
+    const std::string shown = text.substr(0, i + 1);
+    if (!s.waitFor([&](const e2e::VirtualScreen& v) {
+          return v.text(row, col, static_cast<int>(shown.size())) == shown;
+        }))
+      return false;
+    s.settle(std::chrono::milliseconds(30));
+    bytes.push_back(s.outputSince(mark).size());
+  }
+  return true;
 }
 
 // In a review showing the record named prefix + "0": the bytes sent for each space bar that shows

@@ -20,6 +20,7 @@ namespace {
 
 using bench::largest;
 using bench::mean;
+using bench::printEach;
 
 // The holder kind and the contract date, typed before the name.
 const std::string kBeforeName = "i\r01-15-89\r";
@@ -28,12 +29,6 @@ const std::string kBeforeName = "i\r01-15-89\r";
 std::unique_ptr<e2e::PtySession> receivablesAt(const std::filesystem::path& dir,
                                                const char* menuKey, const std::string& text) {
   return bench::programAt(RECEIVABLES, dir, "ACCOUNTS, LOANS, AND NOTES", menuKey, text);
-}
-
-void printEach(const std::vector<std::size_t>& bytes) {
-  std::printf("  per character:");
-  for (std::size_t b : bytes) std::printf(" %zu", b);
-  std::printf("\n");
 }
 
 }  // namespace
@@ -45,18 +40,10 @@ int main() {
   const std::string typed = "FIRST NATIONAL CREDIT UNION";
   bool within = true;
   for (auto mode : {con::term::ColorMode::Indexed16, con::term::ColorMode::TrueColor}) {
-    auto owned = std::make_unique<bench::CountingPort>(mode);
-    bench::CountingPort* port = owned.get();
-    con::install(std::move(owned));
-    port->keys(kBeforeName + typed);  // the script ends while the name is still being typed
-    try {
-      receivables::enterAccounts("ENT");
-    } catch (const con::ScriptEnd&) {
-    }
-    // A present before every key: the one after the k-th key is present k (the first draws the
-    // form).
-    const std::vector<std::size_t> all = port->bytes;
-    con::uninstall();
+    // The script ends while the name is still being typed. A present before every key: the one
+    // after the k-th key is present k (the first draws the form).
+    const std::vector<std::size_t> all = bench::presentsWhileTyping(
+        mode, kBeforeName + typed, [] { receivables::enterAccounts("ENT"); });
     const std::vector<std::size_t> bytes(all.begin() + static_cast<long>(kBeforeName.size()) + 1,
                                          all.end());
     std::printf(
@@ -80,18 +67,7 @@ int main() {
       return 2;
     s.settle(std::chrono::milliseconds(100));
     std::vector<std::size_t> bytes;
-    for (std::size_t i = 0; i < typed.size(); ++i) {
-      bench::clearOfTheMinuteTurn();
-      const std::size_t mark = s.mark();
-      s.send(std::string(1, typed[i]));
-      const std::string shown = typed.substr(0, i + 1);
-      if (!s.waitFor([&](const e2e::VirtualScreen& v) {
-            return v.text(12, 29, static_cast<int>(shown.size())) == shown;
-          }))
-        return 2;
-      s.settle(std::chrono::milliseconds(30));
-      bytes.push_back(s.outputSince(mark).size());
-    }
+    if (!bench::typeInto(s, 12, 29, typed, bytes)) return 2;
     std::printf(
         "receivables in a pseudo-terminal (TERM=xterm-256color): %.2f bytes per character on "
         "average, at most %zu\n",

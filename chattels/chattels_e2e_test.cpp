@@ -3,15 +3,10 @@
 // F.
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <filesystem>
-
+#include "tests/e2e/program_test.hpp"
 #include "tests/e2e/pty_session.hpp"
-#include "tests/test_dir.hpp"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const std::string kOld = "1,2,3,4,5,6\r\n\"OLD\",7,\"\",0,\"\",0,\"\",0,\"\",0,28\r\n";
 
@@ -21,24 +16,10 @@ std::string fields(const std::vector<std::string>& typed) {
   return keys;
 }
 
-class ChattelsEndToEnd : public ::testing::Test {
- protected:
-  e2e::Launch launch() {
-    e2e::Launch l(CHATTELS);
-    l.cwd = dir.path().string();
-    return l;
-  }
-  static void expectText(e2e::PtySession& s, std::string_view text) {
-    ASSERT_TRUE(s.waitForText(text)) << "waiting for " << text << "\n" << s.screen().dump();
-  }
-  std::string file(const char* name) { return test::readFile((dir.path() / name).string()); }
-  bool exists(const char* name) { return fs::exists(dir.path() / name); }
-
-  test::TempDir dir;
-};
+class ChattelsEndToEnd : public e2e::ProgramTest {};
 
 TEST_F(ChattelsEndToEnd, AUsersSessionEntersReviewsAndLeavesThroughTheFatalReport) {
-  e2e::PtySession s(launch());
+  e2e::PtySession s(launch(CHATTELS));
   expectText(s, "MISCELLANEOUS PROPERTY");
   s.send("a");
   expectText(s, "FURNITURE (INCLUDE TVs, VCRs & STEREOs)");
@@ -88,8 +69,8 @@ TEST_F(ChattelsEndToEnd, AUsersSessionEntersReviewsAndLeavesThroughTheFatalRepor
 }
 
 TEST_F(ChattelsEndToEnd, KilledBetweenTAndFLeavesTheOldStatementAsItWas) {
-  test::writeFile((dir.path() / "MISC.DAT").string(), kOld);
-  e2e::PtySession s(launch());
+  write("MISC.DAT", kOld);
+  e2e::PtySession s(launch(CHATTELS));
   expectText(s, "MISCELLANEOUS PROPERTY");
   s.send("a");
   expectText(s, "FURNITURE");
@@ -99,10 +80,7 @@ TEST_F(ChattelsEndToEnd, KilledBetweenTAndFLeavesTheOldStatementAsItWas) {
   expectText(s, "LIST ALL OTHER PERSONAL PROPERTY BELOW (1-5)");
   s.send(fields({"PIANO", "900"}) + "HALF TYP");
   expectText(s, "HALF TYP");
-  s.signal(SIGKILL);
-  auto exit = s.waitExit();
-  ASSERT_TRUE(exit);
-  EXPECT_TRUE(exit->signaled);
+  kill(s);
   EXPECT_EQ(file("MISC.DAT"), kOld);
   EXPECT_EQ(file("TEMP.DAT"), "100,200,300,400,500,600\r\n") << "T had written the category line";
 }
@@ -113,8 +91,8 @@ TEST_F(ChattelsEndToEnd, KilledBetweenTAndFLeavesTheOldStatementAsItWas) {
 TEST_F(ChattelsEndToEnd, KeysWithoutADosCodeAreKeysAtEveryKindOfPrompt) {
   for (const std::string key : {"\x1bx", "\x1b[120;3u", "\x1b[25~"}) {
     SCOPED_TRACE(key.substr(1));
-    test::writeFile((dir.path() / "MISC.DAT").string(), kOld);
-    e2e::PtySession s(launch());
+    write("MISC.DAT", kOld);
+    e2e::PtySession s(launch(CHATTELS));
     expectText(s, "A  - ENTER INFORMATION");
     s.settle();
     const std::string menu = s.screen().dump();

@@ -14,6 +14,7 @@
 
 #include "forms/forms.hpp"
 #include "kit/recordline.hpp"
+#include "tests/number_text_rule.hpp"
 
 namespace {
 
@@ -21,40 +22,16 @@ void check(bool holds) {
   if (!holds) std::abort();
 }
 
-int significantDigits(const std::string& text) {
-  int digits = 0;
-  bool leading = true;
-  for (char c : text) {
-    if (c == 'E') break;
-    if (c < '0' || c > '9') continue;
-    if (c != '0') leading = false;
-    if (!leading) ++digits;
-  }
-  return digits;
-}
-
-// The sixteen-digit text as the C library rounds it, in the record's spelling.
-std::string roundedSixteen(double value) {
-  char printed[40];
-  std::snprintf(printed, sizeof printed, "%.16G", value);
-  std::string text = printed;
-  if (text.rfind("0.", 0) == 0) text.erase(0, 1);
-  if (text.rfind("-0.", 0) == 0) text.erase(1, 1);
-  return value == 0 ? "0" : text;
-}
-
 void writtenReadsBackAndStays(double value) {
   const std::string text = kit::numberText(value);
   check(!text.empty() && text.size() <= 24);
   check(text[0] != '+' && text.find_first_of(" ,e") == std::string::npos);
   check(text.rfind("0.", 0) != 0 && text.rfind("-0.", 0) != 0);
-  check(significantDigits(text) <= 16);
+  check(test::significantDigits(text) <= 16);
   const auto back = kit::numberValue(text);
   check(back.has_value());
   check(kit::numberText(*back) == text);
-  const std::string rounded = roundedSixteen(value);
-  const auto roundedBack = kit::numberValue(rounded);
-  if (roundedBack && roundedSixteen(*roundedBack) == rounded) check(text == rounded);
+  if (const auto rounded = test::stableRoundedSixteen(value)) check(text == *rounded);
 }
 
 // The digits a template shows, as a number: the rounded value, whatever the field's width.

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "kit/console/console.hpp"
+#include "tests/number_text_rule.hpp"
 #include "tests/scripted_console.hpp"
 #include "tests/test_dir.hpp"
 
@@ -95,28 +96,6 @@ TEST(EncodeRecord, QuotesTextsAndSeparatesWithBareCommas) {
             "\"ACME, INC.\",\"\",1500,12,.5");
 }
 
-// The sixteen-digit text of a double as the C library rounds it, in the record's spelling.
-std::string roundedSixteen(double value) {
-  char printed[40];
-  std::snprintf(printed, sizeof printed, "%.16G", value);
-  std::string text = printed;
-  if (text.rfind("0.", 0) == 0) text.erase(0, 1);
-  if (text.rfind("-0.", 0) == 0) text.erase(1, 1);
-  return value == 0 ? "0" : text;
-}
-
-int significantDigits(const std::string& text) {
-  int digits = 0;
-  bool leading = true;
-  for (char c : text) {
-    if (c == 'E') break;
-    if (c < '0' || c > '9') continue;
-    if (c != '0') leading = false;
-    if (!leading) ++digits;
-  }
-  return digits;
-}
-
 // Every double: at most sixteen digits; the text reads back, and the value read is written as the
 // same text; it is the rounded text wherever that text itself reads back and stays. The sweep takes
 // random doubles, typed cents, and the neighbours of every power of ten and of the largest double,
@@ -144,14 +123,12 @@ TEST(NumberText, EveryDoubleIsWrittenRoundedToSixteenDigitsAndStaysSoWhenReadBac
   int exceptions = 0;
   for (double v : values) {
     const std::string text = numberText(v);
-    ASSERT_LE(significantDigits(text), 16) << text;
+    ASSERT_LE(test::significantDigits(text), 16) << text;
     const std::optional<double> back = numberValue(text);
     ASSERT_TRUE(back) << text;
     ASSERT_EQ(numberText(*back), text) << v;
-    const std::string rounded = roundedSixteen(v);
-    const std::optional<double> roundedBack = numberValue(rounded);
-    if (roundedBack && roundedSixteen(*roundedBack) == rounded) {
-      ASSERT_EQ(text, rounded) << v;
+    if (const std::optional<std::string> rounded = test::stableRoundedSixteen(v)) {
+      ASSERT_EQ(text, *rounded) << v;
     } else {
       // Only far from any amount: the largest doubles, and powers of ten beyond the cents.
       ASSERT_TRUE(std::fabs(v) > 1e22 || std::fabs(v) < 1e-10) << v;

@@ -3,29 +3,10 @@
 // at the worst moments.
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <filesystem>
-
-#include <fstream>
-#include <sstream>
-
+#include "tests/e2e/program_test.hpp"
 #include "tests/e2e/pty_session.hpp"
-#include "tests/test_dir.hpp"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string noteKeys(const std::vector<std::string>& fields) {
   std::string keys;
@@ -44,22 +25,7 @@ std::string typedNote(const std::string& name, const std::string& loan) {
                    loan, "01-15-94", "1,200"});
 }
 
-class NotesEndToEnd : public ::testing::Test {
- protected:
-  e2e::Launch launch(const char* program) {
-    e2e::Launch l(program);
-    l.cwd = dir.path().string();
-    return l;
-  }
-  // Waits for a text on the screen; on failure the screen goes into the message.
-  static void expectText(e2e::PtySession& s, std::string_view text) {
-    ASSERT_TRUE(s.waitForText(text)) << "waiting for " << text << "\n" << s.screen().dump();
-  }
-  std::string dataFile(const char* name) { return readFile(dir.path() / name); }
-  bool exists(const char* name) { return fs::exists(dir.path() / name); }
-
-  test::TempDir dir;
-};
+class NotesEndToEnd : public e2e::ProgramTest {};
 
 TEST_F(NotesEndToEnd, ANewUsersSessionEntersReviewsAndLeaves) {
   e2e::PtySession s(launch(CREDITORS));
@@ -77,8 +43,8 @@ TEST_F(NotesEndToEnd, ANewUsersSessionEntersReviewsAndLeaves) {
   expectText(s, "F = FINISHED HERE");
   s.send("F");
   expectText(s, "A  - ENTER INFORMATION");
-  EXPECT_EQ(dataFile("OTHRNOTE.DAT"), line("FIRST BANK", "IL", "2500.75", "1200") +
-                                          line("SECOND LENDER", "IL", "300", "1200"));
+  EXPECT_EQ(file("OTHRNOTE.DAT"), line("FIRST BANK", "IL", "2500.75", "1200") +
+                                      line("SECOND LENDER", "IL", "300", "1200"));
 
   // Review: correct the first note's name, delete the second, leave.
   s.send("b");
@@ -96,19 +62,15 @@ TEST_F(NotesEndToEnd, ANewUsersSessionEntersReviewsAndLeaves) {
   expectText(s, "ESC = RETURN TO MENU");
   s.send("\x1b");
   expectText(s, "A  - ENTER INFORMATION");
-  EXPECT_EQ(dataFile("OTHRNOTE.DAT"), line("FIRST NATIONAL", "IL", "2500.75", "1200"));
+  EXPECT_EQ(file("OTHRNOTE.DAT"), line("FIRST NATIONAL", "IL", "2500.75", "1200"));
   EXPECT_FALSE(exists("TEMP.DAT"));
 
   // Esc in the menu: the parent program is not there, so the program ends quietly.
-  s.send("\x1b");
-  auto exit = s.waitExit();
-  ASSERT_TRUE(exit);
-  EXPECT_EQ(exit->describe(), "exit 0");
-  EXPECT_EQ(e2e::restoredProblems(s), "");
+  leave(s);
 }
 
 TEST_F(NotesEndToEnd, KilledAfterThreeConfirmedNotesKeepsExactlyThose) {
-  writeFile((dir.path() / "BANKNOTE.DAT"), line("OLD", "TX", "1", "1"));
+  write("BANKNOTE.DAT", line("OLD", "TX", "1", "1"));
   e2e::PtySession s(launch(LENDERS));
   expectText(s, "CURRENTLY DUE BANK NOTES");
   s.send("a");
@@ -116,26 +78,20 @@ TEST_F(NotesEndToEnd, KilledAfterThreeConfirmedNotesKeepsExactlyThose) {
   for (const char* name : {"ONE", "TWO", "THREE"}) {
     s.send(typedNote(name, "10"));
     expectText(s, "L = LIST ANOTHER");
-    s.send("l");
-    // The form is blank again only after the note was written.
-    ASSERT_TRUE(
-        s.waitFor([](const e2e::VirtualScreen& v) { return !v.contains("L = LIST ANOTHER"); }));
+    listAnother(s);
   }
   s.send("FOU");  // a fourth note half typed, never confirmed
   expectText(s, "FOU");
-  s.signal(SIGKILL);
-  auto exit = s.waitExit();
-  ASSERT_TRUE(exit);
-  EXPECT_TRUE(exit->signaled);
-  EXPECT_EQ(dataFile("BANKNOTE.DAT"), line("ONE", "IL", "10", "1200") +
-                                          line("TWO", "IL", "10", "1200") +
-                                          line("THREE", "IL", "10", "1200"));
+  kill(s);
+  EXPECT_EQ(file("BANKNOTE.DAT"), line("ONE", "IL", "10", "1200") +
+                                      line("TWO", "IL", "10", "1200") +
+                                      line("THREE", "IL", "10", "1200"));
 }
 
 TEST_F(NotesEndToEnd, KilledMidReviewLeavesTheDataFileAndTheNextReviewStartsClean) {
   const std::string notes =
       line("ONE", "TX", "1", "1") + line("TWO", "TX", "2", "2") + line("THREE", "TX", "3", "3");
-  writeFile((dir.path() / "OTHRNOTE.DAT"), notes);
+  write("OTHRNOTE.DAT", notes);
   {
     e2e::PtySession s(launch(CREDITORS));
     expectText(s, "ANY OTHER CURRENTLY DUE NOTE");
@@ -145,11 +101,10 @@ TEST_F(NotesEndToEnd, KilledMidReviewLeavesTheDataFileAndTheNextReviewStartsClea
     expectText(s, "TWO");
     s.send(" ");
     expectText(s, "THREE");
-    s.signal(SIGKILL);
-    ASSERT_TRUE(s.waitExit());
+    kill(s);
   }
-  EXPECT_EQ(dataFile("OTHRNOTE.DAT"), notes);
-  EXPECT_EQ(dataFile("TEMP.DAT"), line("TWO", "TX", "2", "2"))
+  EXPECT_EQ(file("OTHRNOTE.DAT"), notes);
+  EXPECT_EQ(file("TEMP.DAT"), line("TWO", "TX", "2", "2"))
       << "the scratch file the run left behind";
 
   struct Case {
@@ -158,8 +113,8 @@ TEST_F(NotesEndToEnd, KilledMidReviewLeavesTheDataFileAndTheNextReviewStartsClea
   } cases[] = {{"d d", line("TWO", "TX", "2", "2")}, {"ddd", ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    writeFile((dir.path() / "OTHRNOTE.DAT"), notes);
-    writeFile((dir.path() / "TEMP.DAT"), line("STALE", "TX", "9", "9"));
+    write("OTHRNOTE.DAT", notes);
+    write("TEMP.DAT", line("STALE", "TX", "9", "9"));
     e2e::PtySession s(launch(CREDITORS));
     expectText(s, "ANY OTHER CURRENTLY DUE NOTE");
     s.send("b");
@@ -171,7 +126,7 @@ TEST_F(NotesEndToEnd, KilledMidReviewLeavesTheDataFileAndTheNextReviewStartsClea
     s.send("\x1b");
     expectText(s, "A  - ENTER INFORMATION");
     EXPECT_EQ(exists("OTHRNOTE.DAT"), !c.file.empty());
-    EXPECT_EQ(dataFile("OTHRNOTE.DAT"), c.file);
+    EXPECT_EQ(file("OTHRNOTE.DAT"), c.file);
     EXPECT_FALSE(exists("TEMP.DAT"));
   }
 }

@@ -4,14 +4,10 @@
 // other's data file.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
+#include "tests/e2e/program_test.hpp"
 #include "tests/e2e/pty_session.hpp"
-#include "tests/test_dir.hpp"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string note(const std::string& name, const std::string& amount) {
   return "\"" + name +
@@ -32,16 +28,8 @@ std::string typedNote(const std::string& name, const std::string& amount) {
 
 constexpr const char* kNotice = "ANOTHER VELMORA PROGRAM IS WORKING IN THIS FOLDER.";
 
-class FolderEndToEnd : public ::testing::Test {
+class FolderEndToEnd : public e2e::ProgramTest {
  protected:
-  e2e::Launch launch(const char* program) {
-    e2e::Launch l(program);
-    l.cwd = dir.path().string();
-    return l;
-  }
-  static void expectText(e2e::PtySession& s, std::string_view text) {
-    ASSERT_TRUE(s.waitForText(text)) << "waiting for " << text << "\n" << s.screen().dump();
-  }
   // Keeps every note of a review to its end, where the program waits for Esc.
   static void keepAll(e2e::PtySession& s, int notes) {
     for (int i = 0; i < notes; ++i) {
@@ -50,21 +38,6 @@ class FolderEndToEnd : public ::testing::Test {
     }
     expectText(s, "ESC = RETURN TO MENU");
   }
-  // Esc at the menu: no parent program beside these, so the program ends.
-  static void leave(e2e::PtySession& s) {
-    expectText(s, "A  - ENTER INFORMATION");
-    s.send("\x1b");
-    auto exit = s.waitExit();
-    ASSERT_TRUE(exit);
-    EXPECT_EQ(exit->describe(), "exit 0");
-    EXPECT_EQ(e2e::restoredProblems(s), "");
-  }
-  std::string file(const char* name) { return test::readFile((dir.path() / name).string()); }
-  void write(const char* name, const std::string& bytes) {
-    test::writeFile((dir.path() / name).string(), bytes);
-  }
-
-  test::TempDir dir;
 };
 
 // Two reviews at once, of two programs' files, used to leave bank notes in the creditors' file.
@@ -101,7 +74,7 @@ TEST_F(FolderEndToEnd, TwoReviewsInOneFolderTakeTurnsAndKeepEveryNote) {
 
   EXPECT_EQ(file("OTHRNOTE.DAT"), creditorNotes);
   EXPECT_EQ(file("BANKNOTE.DAT"), bankNotes);
-  EXPECT_FALSE(fs::exists(dir.path() / "TEMP.DAT"));
+  EXPECT_FALSE(exists("TEMP.DAT"));
 }
 
 // A note added with C by a second copy while the first reviews used to be dropped when the

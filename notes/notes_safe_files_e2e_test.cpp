@@ -7,11 +7,10 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
 
+#include "tests/e2e/program_test.hpp"
 #include "tests/e2e/pty_session.hpp"
-#include "tests/test_dir.hpp"
 
 namespace {
 
@@ -27,54 +26,56 @@ const std::string kTyped = "NEW\rB\rC\rtx\r75001\rP\rX\r01-01-90\r5\r01-01-95\r5
 const std::string kNewLine =
     "\"NEW\",\"B\",\"C\",\"TX\",\"75001\",\"P\",\"X\",\"01-01-90\",5,\"01-01-95\",5\r\n";
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 mode_t modeOf(const fs::path& p) {
   struct stat st {};
   return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
-class SafeFilesEndToEnd : public ::testing::Test {
+class SafeFilesEndToEnd : public e2e::ProgramTest {
  protected:
-  e2e::Launch creditors() {
-    e2e::Launch l(CREDITORS);
-    l.cwd = dir.path().string();
-    return l;
+  // From the menu, key (A or C) into the entry, the new note typed and confirmed with F.
+  static void typeTheNewNoteAndFinish(e2e::PtySession& s, const char* key) {
+    expectText(s, "ANY OTHER CURRENTLY DUE NOTE");
+    s.send(key);
+    expectText(s, "NAME OF CREDITOR:");
+    s.send(kTyped);
+    expectText(s, "F = FINISHED HERE");
+    s.send("f");
   }
-  fs::path at(const char* name) const { return dir.path() / name; }
-  static void expectText(e2e::PtySession& s, std::string_view text) {
-    ASSERT_TRUE(s.waitForText(text)) << "waiting for " << text << "\n" << s.screen().dump();
+  // The program started under a file-size limit of `bytes` (ulimit -f), which it inherits; this
+  // process has its own limit back at once. Null when the limit could not be set.
+  static std::unique_ptr<e2e::PtySession> startUnderFileSizeLimit(const e2e::Launch& launch,
+                                                                  rlim_t bytes) {
+    rlimit was{};
+    getrlimit(RLIMIT_FSIZE, &was);
+    rlimit small = was;
+    small.rlim_cur = bytes;
+    if (setrlimit(RLIMIT_FSIZE, &small) != 0) return nullptr;
+    auto s = std::make_unique<e2e::PtySession>(launch);
+    setrlimit(RLIMIT_FSIZE, &was);
+    return s;
   }
-  test::TempDir dir;
 };
 
 // A over a file of records: the old bytes stay whole as OTHRNOTE.BAK from before the first new
 // note is written; killed straight after that note, the data file holds it and the backup the
 // old file, so neither is ever missing.
 TEST_F(SafeFilesEndToEnd, EntryOverRecordsKeepsTheOldFileAsItsBackup) {
-  std::ofstream(at("OTHRNOTE.DAT"), std::ios::binary) << kOld;
+  write("OTHRNOTE.DAT", kOld);
   fs::permissions(at("OTHRNOTE.DAT"),
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  e2e::PtySession s(creditors());
+  e2e::PtySession s(launch(CREDITORS));
   expectText(s, "ANY OTHER CURRENTLY DUE NOTE");
   s.send("a");
   expectText(s, "NAME OF CREDITOR:");
   s.send(kTyped);
   expectText(s, "L = LIST ANOTHER");
-  EXPECT_EQ(readFile(at("OTHRNOTE.DAT")), kOld) << "nothing changes before a note is confirmed";
-  EXPECT_FALSE(fs::exists(at("OTHRNOTE.BAK")));
-  s.send("l");
-  ASSERT_TRUE(
-      s.waitFor([](const e2e::VirtualScreen& v) { return !v.contains("L = LIST ANOTHER"); }));
-  s.signal(SIGKILL);
-  ASSERT_TRUE(s.waitExit());
-  EXPECT_EQ(readFile(at("OTHRNOTE.DAT")), kNewLine);
-  EXPECT_EQ(readFile(at("OTHRNOTE.BAK")), kOld);
+  EXPECT_EQ(file("OTHRNOTE.DAT"), kOld) << "nothing changes before a note is confirmed";
+  EXPECT_FALSE(exists("OTHRNOTE.BAK"));
+  listAnother(s);
+  kill(s);
+  EXPECT_EQ(file("OTHRNOTE.DAT"), kNewLine);
+  EXPECT_EQ(file("OTHRNOTE.BAK"), kOld);
   EXPECT_EQ(modeOf(at("OTHRNOTE.DAT")), 0640u) << "the data file keeps its mode";
   EXPECT_EQ(modeOf(at("OTHRNOTE.BAK")), 0600u);
 }
@@ -83,16 +84,11 @@ TEST_F(SafeFilesEndToEnd, EntryOverRecordsKeepsTheOldFileAsItsBackup) {
 // file had.
 TEST_F(SafeFilesEndToEnd, NewFilesAreTheUsersAloneAndTheRewriteKeepsTheMode) {
   const mode_t umaskWas = ::umask(0);  // inherited by the program
-  e2e::PtySession s(creditors());
+  e2e::PtySession s(launch(CREDITORS));
   ::umask(umaskWas);
-  expectText(s, "ANY OTHER CURRENTLY DUE NOTE");
-  s.send("a");
-  expectText(s, "NAME OF CREDITOR:");
-  s.send(kTyped);
-  expectText(s, "F = FINISHED HERE");
-  s.send("f");
+  typeTheNewNoteAndFinish(s, "a");
   expectText(s, "A  - ENTER INFORMATION");
-  EXPECT_EQ(readFile(at("OTHRNOTE.DAT")), kNewLine);
+  EXPECT_EQ(file("OTHRNOTE.DAT"), kNewLine);
   EXPECT_EQ(modeOf(at("OTHRNOTE.DAT")), 0600u);
 
   fs::permissions(at("OTHRNOTE.DAT"),
@@ -103,30 +99,21 @@ TEST_F(SafeFilesEndToEnd, NewFilesAreTheUsersAloneAndTheRewriteKeepsTheMode) {
   expectText(s, "ESC = RETURN TO MENU");
   s.send("\x1b");
   expectText(s, "A  - ENTER INFORMATION");
-  EXPECT_EQ(readFile(at("OTHRNOTE.DAT")), kNewLine);
+  EXPECT_EQ(file("OTHRNOTE.DAT"), kNewLine);
   EXPECT_EQ(modeOf(at("OTHRNOTE.DAT")), 0640u);
-  EXPECT_FALSE(fs::exists(at("TEMP.DAT")));
+  EXPECT_FALSE(exists("TEMP.DAT"));
 }
 
 // The disk fills (a file-size limit) as the first note is written: the report on standard error
 // names the file, the operation and the reason, and gives the note as its record line. The first
 // note of A goes to TEMP.DAT, which takes the data file's name only once the note is on the disk.
 TEST_F(SafeFilesEndToEnd, ARecordThatCouldNotBeWrittenIsGivenBackOnStandardError) {
-  e2e::Launch launch = creditors();
-  launch.ignoredSignals = {SIGXFSZ};
-  rlimit was{};
-  getrlimit(RLIMIT_FSIZE, &was);
-  rlimit small = was;
-  small.rlim_cur = 40;  // inherited by the program
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  e2e::PtySession s(launch);
-  setrlimit(RLIMIT_FSIZE, &was);
-  expectText(s, "ANY OTHER CURRENTLY DUE NOTE");
-  s.send("a");
-  expectText(s, "NAME OF CREDITOR:");
-  s.send(kTyped);
-  expectText(s, "F = FINISHED HERE");
-  s.send("f");
+  e2e::Launch l = launch(CREDITORS);
+  l.ignoredSignals = {SIGXFSZ};
+  const auto session = startUnderFileSizeLimit(l, 40);
+  ASSERT_TRUE(session) << "the file-size limit could not be set";
+  e2e::PtySession& s = *session;
+  typeTheNewNoteAndFinish(s, "a");
   auto exit = s.waitExit();
   ASSERT_TRUE(exit);
   EXPECT_TRUE(exit->exited && exit->code != 0) << exit->describe();
@@ -135,9 +122,8 @@ TEST_F(SafeFilesEndToEnd, ARecordThatCouldNotBeWrittenIsGivenBackOnStandardError
             "SAVE THIS NUMBER - 61\nNOTIFY KESTRAL\nTEMP.DAT: writing a record: File too large\n"
             "This record was confirmed but could not be written; keep it:\n" +
                 note + "\n");
-  EXPECT_FALSE(fs::exists(at("OTHRNOTE.DAT"))) << "nothing took the data file's name";
-  EXPECT_FALSE(fs::exists(at("TEMP.DAT")))
-      << "the new file that failed is dropped, no half line left";
+  EXPECT_FALSE(exists("OTHRNOTE.DAT")) << "nothing took the data file's name";
+  EXPECT_FALSE(exists("TEMP.DAT")) << "the new file that failed is dropped, no half line left";
   EXPECT_EQ(e2e::restoredProblems(s), "");
 }
 
@@ -146,20 +132,12 @@ TEST_F(SafeFilesEndToEnd, ARecordThatCouldNotBeWrittenIsGivenBackOnStandardError
 // error it is, with the data file cut back to the notes it held, the note given back on standard
 // error and the terminal given back.
 TEST_F(SafeFilesEndToEnd, AFileSizeLimitMidRecordIsAFileErrorAndLeavesNoTornRecord) {
-  std::ofstream(at("OTHRNOTE.DAT"), std::ios::binary) << kOld;
-  rlimit was{};
-  getrlimit(RLIMIT_FSIZE, &was);
-  rlimit small = was;
-  small.rlim_cur = kOld.size() + 30;  // inside the new note's line; inherited by the program
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  e2e::PtySession s(creditors());
-  setrlimit(RLIMIT_FSIZE, &was);
-  expectText(s, "ANY OTHER CURRENTLY DUE NOTE");
-  s.send("c");
-  expectText(s, "NAME OF CREDITOR:");
-  s.send(kTyped);
-  expectText(s, "F = FINISHED HERE");
-  s.send("f");
+  write("OTHRNOTE.DAT", kOld);
+  // The limit falls inside the new note's line.
+  const auto session = startUnderFileSizeLimit(launch(CREDITORS), kOld.size() + 30);
+  ASSERT_TRUE(session) << "the file-size limit could not be set";
+  e2e::PtySession& s = *session;
+  typeTheNewNoteAndFinish(s, "c");
   auto exit = s.waitExit();
   ASSERT_TRUE(exit);
   EXPECT_TRUE(exit->exited && exit->code == 1) << exit->describe();
@@ -169,7 +147,7 @@ TEST_F(SafeFilesEndToEnd, AFileSizeLimitMidRecordIsAFileErrorAndLeavesNoTornReco
       "SAVE THIS NUMBER - 61\nNOTIFY KESTRAL\nOTHRNOTE.DAT: writing a record: File too large\n"
       "This record was confirmed but could not be written; keep it:\n" +
           note + "\n");
-  EXPECT_EQ(readFile(at("OTHRNOTE.DAT")), kOld) << "cut back to the notes it held";
+  EXPECT_EQ(file("OTHRNOTE.DAT"), kOld) << "cut back to the notes it held";
   EXPECT_EQ(e2e::restoredProblems(s), "");
 }
 

@@ -3,21 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "forms/entry_session.hpp"
 #include "receivables/receivables_scenario.hpp"
 #include "tests/screen_util.hpp"
 
 namespace receivables {
 namespace {
-
-using con::Cell;
-using test::cells;
-using test::concat;
-using test::kPromptTone;
-using test::kWrongKeyTune;
-namespace fs = std::filesystem;
 
 class EntryForm : public ReceivablesScenario {};
 

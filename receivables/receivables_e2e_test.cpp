@@ -3,15 +3,10 @@
 // after confirmed records.
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <filesystem>
-
+#include "tests/e2e/program_test.hpp"
 #include "tests/e2e/pty_session.hpp"
-#include "tests/test_dir.hpp"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The keys that type one receivable: I or C, then the other nine fields.
 std::string accountKeys(const std::string& holder, const std::string& name,
@@ -32,25 +27,13 @@ std::string line(const std::string& holder, const std::string& name, const std::
          value + "\r\n";
 }
 
-class ReceivablesEndToEnd : public ::testing::Test {
+class ReceivablesEndToEnd : public e2e::ProgramTest {
  protected:
-  e2e::Launch launch() {
-    e2e::Launch l(RECEIVABLES);
-    l.cwd = dir.path().string();
-    return l;
-  }
-  // Waits for a text on the screen; on failure the screen goes into the message.
-  static void expectText(e2e::PtySession& s, std::string_view text) {
-    ASSERT_TRUE(s.waitForText(text)) << "waiting for " << text << "\n" << s.screen().dump();
-  }
-  std::string dataFile() { return test::readFile((dir.path() / "ACCOUNTS.DAT").string()); }
-  bool exists(const char* name) { return fs::exists(dir.path() / name); }
-
-  test::TempDir dir;
+  std::string dataFile() const { return file("ACCOUNTS.DAT"); }
 };
 
 TEST_F(ReceivablesEndToEnd, ANewUsersSessionEntersAddsReviewsAndLeaves) {
-  e2e::PtySession s(launch());
+  e2e::PtySession s(launch(RECEIVABLES));
   expectText(s, "ACCOUNTS, LOANS, AND NOTES");
   s.send("a");
   expectText(s, "I = IND or C = CO:");
@@ -102,33 +85,23 @@ TEST_F(ReceivablesEndToEnd, ANewUsersSessionEntersAddsReviewsAndLeaves) {
   EXPECT_FALSE(exists("TEMP.DAT"));
 
   // Esc in the menu: the parent program is not there, so the program ends quietly.
-  s.send("\x1b");
-  auto exit = s.waitExit();
-  ASSERT_TRUE(exit);
-  EXPECT_EQ(exit->describe(), "exit 0");
-  EXPECT_EQ(e2e::restoredProblems(s), "");
+  leave(s);
 }
 
 TEST_F(ReceivablesEndToEnd, KilledAfterThreeConfirmedAccountsKeepsExactlyThose) {
-  test::writeFile((dir.path() / "ACCOUNTS.DAT").string(), line("COMPANY", "OLD", "1", "1", "1"));
-  e2e::PtySession s(launch());
+  write("ACCOUNTS.DAT", line("COMPANY", "OLD", "1", "1", "1"));
+  e2e::PtySession s(launch(RECEIVABLES));
   expectText(s, "ACCOUNTS, LOANS, AND NOTES");
   s.send("a");
   expectText(s, "OUTSTANDING ACCOUNTS, LOANS, AND NOTES RECEIVABLE");
   for (const char* name : {"ONE", "TWO", "THREE"}) {
     s.send(accountKeys("i", name, "10", "5"));
     expectText(s, "L = LIST ANOTHER");
-    s.send("l");
-    // The form is blank again only after the account was written.
-    ASSERT_TRUE(
-        s.waitFor([](const e2e::VirtualScreen& v) { return !v.contains("L = LIST ANOTHER"); }));
+    listAnother(s);
   }
   s.send("c\rFOU");  // a fourth account half typed, never confirmed
   expectText(s, "FOU");
-  s.signal(SIGKILL);
-  auto exit = s.waitExit();
-  ASSERT_TRUE(exit);
-  EXPECT_TRUE(exit->signaled);
+  kill(s);
   EXPECT_EQ(dataFile(), line("INDIVIDUAL", "ONE", "10", "5", "50") +
                             line("INDIVIDUAL", "TWO", "10", "5", "50") +
                             line("INDIVIDUAL", "THREE", "10", "5", "50"));

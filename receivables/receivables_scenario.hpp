@@ -37,7 +37,13 @@ inline std::string numberedLines(int from, int to) {
   return test::numberedLines(from, to, numberedLine);
 }
 
+// What the scenario tests read the screen and the tones with.
+using con::Cell;
 using test::at;
+using test::cells;
+using test::concat;
+using test::kPromptTone;
+using test::kWrongKeyTune;
 
 class ReceivablesScenario : public test::ShellScenario {
  protected:

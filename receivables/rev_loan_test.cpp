@@ -14,10 +14,6 @@
 namespace receivables {
 namespace {
 
-using con::Cell;
-using test::cells;
-using test::concat;
-using test::kPromptTone;
 namespace fs = std::filesystem;
 
 class Review : public ReceivablesScenario {};

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "chattels/property_form.hpp"
@@ -38,6 +39,17 @@ constexpr const char* kBackup = "OTHRNOTE.BAK";
 
 Values note(const char* name, double balance) { return {std::string(name), balance}; }
 using Records = std::vector<Values>;
+
+// The statement's items record: the items named, the other lines blank, then the grand total.
+Values itemsRecord(const std::vector<std::pair<const char*, double>>& named, double grandTotal) {
+  Values items;
+  for (std::size_t i = 0; i < chattels::kItemCount; ++i) {
+    items.emplace_back(std::string(i < named.size() ? named[i].first : ""));
+    items.emplace_back(i < named.size() ? named[i].second : 0.0);
+  }
+  items.emplace_back(grandTotal);
+  return items;
+}
 
 // The bytes the record lines of the form take, as the console writes them.
 std::string linesOf(const forms::Form& form, const Records& records) {
@@ -291,29 +303,9 @@ TEST_F(CrashStates, TheReviewsRewriteAndDeleteAllGiveTheOldFileOrTheNewOne) {
 TEST_F(CrashStates, TheStatementIsAlwaysTheOldOneOrTheNewOneAndTheOldOneIsKept) {
   const char* misc = "MISC.DAT";
   const Values oldCategories{1.0, 2.0, 3.0, 4.0, 5.0, 6.0};
-  Values oldItems{std::string("BOAT"),
-                  10.0,
-                  std::string(""),
-                  0.0,
-                  std::string(""),
-                  0.0,
-                  std::string(""),
-                  0.0,
-                  std::string(""),
-                  0.0,
-                  31.0};
+  const Values oldItems = itemsRecord({{"BOAT", 10.0}}, 31.0);
   const Values newCategories{10.0, 20.0, 30.0, 40.0, 50.0, 60.0};
-  Values newItems{std::string("PIANO"),
-                  700.0,
-                  std::string("HARP"),
-                  8.5,
-                  std::string(""),
-                  0.0,
-                  std::string(""),
-                  0.0,
-                  std::string(""),
-                  0.0,
-                  0.0};
+  const Values newItems = itemsRecord({{"PIANO", 700.0}, {"HARP", 8.5}}, 0.0);
   const std::string old =
       linesOf(chattels::kCategoryForm, {oldCategories}) + linesOf(chattels::kItemsForm, {oldItems});
   Values finished = newItems;

@@ -9,40 +9,18 @@
 #include <fstream>
 
 #include "kit/console/cp437.hpp"
+#include "tests/e2e/console_demo.hpp"
 #include "tests/e2e/pty_session.hpp"
 #include "tests/test_dir.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
+using e2e::Demo;
 using e2e::Launch;
 using e2e::PtySession;
+using e2e::trimmed;
 using e2e::VirtualScreen;
-
-std::string trimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-// The demo, waited for until its whole first screen is there.
-class Demo {
- public:
-  explicit Demo(Launch launch = Launch(CONSOLE_DEMO)) : s(launch) {}
-  bool ready() { return s.waitForText("q quit") && (s.settle(), true); }
-
-  std::string lastKey() const { return trimmed(s.screen().text(17, 7, 60)); }
-  int keyCount() const {
-    const std::string digits = trimmed(s.screen().text(16, 7, 10));
-    return digits.empty() ? 0 : std::stoi(digits);
-  }
-  // Sends input and waits until the demo has counted `keys` more keys.
-  bool keysArrive(int keys) {
-    int want = keyCount() + keys;
-    return s.waitFor([&](const VirtualScreen&) { return keyCount() >= want; });
-  }
-
-  PtySession s;
-};
 
 Launch demoWith(const std::string& term, const std::string& colorterm = "") {
   Launch l(CONSOLE_DEMO);
