@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/pty_figures.hpp"
 #include "kit/console/terminal/key_decoder.hpp"
 #include "tests/e2e/pty_session.hpp"
 
@@ -18,15 +19,8 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-struct Stats {
-  double min, median, max;
-};
-
-Stats stats(std::vector<double> v) {
-  if (v.empty()) return {0, 0, 0};
-  std::sort(v.begin(), v.end());
-  return {v.front(), v[v.size() / 2], v.back()};
-}
+using bench::Stats;
+using bench::stats;
 
 // Milliseconds from writing a key to the last byte of the screen that shows it, `rounds` times.
 std::vector<double> keyToScreen(e2e::PtySession& s, const std::string& key,

@@ -3,6 +3,7 @@
 // show each next record.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
@@ -14,6 +15,17 @@
 #include "tests/e2e/pty_session.hpp"
 
 namespace bench {
+
+// The least, the middle and the largest of a run of timings; all zero for none.
+struct Stats {
+  double min, median, max;
+};
+
+inline Stats stats(std::vector<double> v) {
+  if (v.empty()) return {0, 0, 0};
+  std::sort(v.begin(), v.end());
+  return {v.front(), v[v.size() / 2], v.back()};
+}
 
 // Every screen with a clock redraws it when the minute turns, a few dozen bytes that would land in
 // whatever step is being measured. Called before each measured step: when the turn is less than

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/pty_figures.hpp"
 #include "kit/console/cp437.hpp"
 #include "kit/console/terminal/key_decoder.hpp"
 #include "kit/console/terminal/screen_writer.hpp"
@@ -23,14 +24,8 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-struct Stats {
-  double min, median, max;
-};
-
-Stats stats(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return {v.front(), v[v.size() / 2], v.back()};
-}
+using bench::Stats;
+using bench::stats;
 
 e2e::Launch launch(const std::string& program, const std::string& colorterm) {
   e2e::Launch l(program);
