@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "kit/console/run_main.hpp"
 #include "kit/console/version.hpp"
 
 namespace menus {
@@ -16,16 +17,6 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: velmora [PROGRAM [ARGUMENTS...]]\n"
     "       velmora --help | --version\n";
-
-// An argument shown back to the user: bytes a terminal would act on become '?'.
-std::string shown(std::string_view argument) {
-  std::string out;
-  for (char c : argument) {
-    const auto u = static_cast<unsigned char>(c);
-    out += (u < 0x20 || u == 0x7F) ? '?' : c;
-  }
-  return out;
-}
 
 std::string helpText() {
   std::string text(kUsage);
@@ -70,7 +61,7 @@ Launch readCommandLine(int argc, const char* const* argv, std::ostream& out, std
   const std::string_view first = argv[1];
   if (first == "--help" || first == "--version") {
     if (argc > 2) {
-      launch.status = usageError(err, "unexpected argument '" + shown(argv[2]) + "'");
+      launch.status = usageError(err, "unexpected argument '" + con::shownArgument(argv[2]) + "'");
       return launch;
     }
     if (first == "--help") {
@@ -84,9 +75,9 @@ Launch readCommandLine(int argc, const char* const* argv, std::ostream& out, std
     return launch;
   }
   if (first.starts_with('-')) {
-    launch.status = usageError(err, "unknown option '" + shown(first) + "'");
+    launch.status = usageError(err, "unknown option '" + con::shownArgument(first) + "'");
   } else if (!known(first)) {
-    launch.status = usageError(err, "no program '" + shown(first) + "' in the suite");
+    launch.status = usageError(err, "no program '" + con::shownArgument(first) + "' in the suite");
   } else {
     launch.program = first;
     for (int i = 2; i < argc; ++i) launch.arguments.emplace_back(argv[i]);

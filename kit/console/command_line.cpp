@@ -16,16 +16,6 @@ std::string usageLine(const ProgramInfo& info) {
   return "Usage: " + std::string(info.name) + " [" + own + "--help | --version]\n";
 }
 
-// An argument shown back to the user: bytes a terminal would act on become '?'.
-std::string shown(std::string_view argument) {
-  std::string out;
-  for (char c : argument) {
-    const auto u = static_cast<unsigned char>(c);
-    out += (u < 0x20 || u == 0x7F) ? '?' : c;
-  }
-  return out;
-}
-
 // The programs stand beside each other out of PATH and are run as `velmora NAME`; their manual
 // pages are named as people type them, `man velmora-NAME`.
 std::string helpText(const ProgramInfo& info) {
@@ -51,6 +41,15 @@ std::string helpText(const ProgramInfo& info) {
 
 }  // namespace
 
+std::string shownArgument(std::string_view argument) {
+  std::string out;
+  for (char c : argument) {
+    const auto u = static_cast<unsigned char>(c);
+    out += (u < 0x20 || u == 0x7F) ? '?' : c;
+  }
+  return out;
+}
+
 std::optional<int> handleCommandLine(int argc, const char* const* argv, const ProgramInfo& info,
                                      std::ostream& out, std::ostream& err) {
   if (argc <= 1) return std::nullopt;
@@ -75,8 +74,8 @@ std::optional<int> handleCommandLine(int argc, const char* const* argv, const Pr
     // Both are known; what is wrong is asking for two things at once.
     err << "one option at a time: '" << wrong << "' after '" << first << "'\n";
   } else {
-    err << (wrong.starts_with('-') ? "unknown option '" : "unexpected argument '") << shown(wrong)
-        << "'\n";
+    err << (wrong.starts_with('-') ? "unknown option '" : "unexpected argument '")
+        << shownArgument(wrong) << "'\n";
   }
   err << usageLine(info) << "Try '" << name << " --help' for more.\n";
   return 2;

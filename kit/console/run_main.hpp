@@ -36,6 +36,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace con {
@@ -53,6 +54,9 @@ struct ProgramInfo {
   std::string_view ownUsage = {};
   std::string_view ownOptions = {};
 };
+
+// An argument shown back to the user in a message: bytes a terminal would act on become '?'.
+std::string shownArgument(std::string_view argument);
 
 // The command line alone, runMain's first step. Returns the exit status when the program is not
 // to be run (help, version, usage), nullopt when it is.
